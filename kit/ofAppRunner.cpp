@@ -1,0 +1,39 @@
+#include "ofAppRunner.h"
+
+#include "ofConstants.h"
+#include "ofLoopCore.h"
+
+namespace {
+ofAppBaseWindow*& currentWindow() {
+    static ofAppBaseWindow* window = nullptr;
+    return window;
+}
+}  // namespace
+
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode) {
+    currentWindow() = window;
+    window->setupOpenGL(width, height, screenMode);
+}
+
+void ofRunApp(ofBaseApp* app) {
+    if (currentWindow()) currentWindow()->runAppViaInfiniteLoop(app);
+}
+
+void ofSetFrameRate(int targetRate) { ofLoop::setFrameRate(static_cast<float>(targetRate)); }
+float ofGetFrameRate() { return ofLoop::measuredFrameRate(); }
+int ofGetFrameNum() { return ofLoop::frameCount(); }
+void ofSetVerticalSync(bool on) {
+    if (currentWindow()) currentWindow()->setVerticalSync(on);
+}
+void ofSetWindowTitle(const std::string& title) {
+    if (currentWindow()) currentWindow()->setWindowTitle(title);
+}
+
+int ofGetWidth() { return ofLoop::width(); }
+int ofGetHeight() { return ofLoop::height(); }
+void ofSetFullscreen(bool fullscreen) { ofLoop::requestFullscreen(fullscreen); }
+
+int ofGetKeyModifiers() { return ofLoop::modifiers(); }
+bool ofGetModifierAltDown() { return (ofLoop::modifiers() & OF_MODIFIER_ALT) != 0; }
+bool ofGetModifierShiftDown() { return (ofLoop::modifiers() & OF_MODIFIER_SHIFT) != 0; }
+bool ofGetModifierControlDown() { return (ofLoop::modifiers() & OF_MODIFIER_CONTROL) != 0; }

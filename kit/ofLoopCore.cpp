@@ -1,0 +1,250 @@
+#include "ofLoopCore.h"
+
+#include "ofBaseApp.h"
+#include "ofClock.h"
+#include "ofConstants.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofUtils.h"
+
+#include <cstdlib>
+#include <optional>
+
+ofCoreEvents ofEvents;
+
+namespace {
+
+struct LoopState {
+    ofWindowOps ops;
+    ofBaseApp* app = nullptr;
+    int width = OF_DEFAULT_WINDOW_WIDTH;
+    int height = OF_DEFAULT_WINDOW_HEIGHT;
+    int budgetMillis = 16;
+    int frames = 0;
+    bool frameDrawn = false;
+    uint64_t lastIdleMillis = 0;
+    uint64_t lastFrameMillis = 0;
+    float frameRate = 0.0f;
+    int modifiers = 0;
+    int lastButton = 0;
+    std::optional<bool> pendingFullscreen;
+    bool exitHandlerRegistered = false;
+};
+
+LoopState& state() {
+    static LoopState s;
+    return s;
+}
+
+void exitHandlerAtProcessEnd() { ofLoop::runExitHandler(); }
+
+void setMouse(int x, int y) {
+    if (state().app) {
+        state().app->mouseX = x;
+        state().app->mouseY = y;
+    }
+}
+
+ofMouseEventArgs mouseArgs(int x, int y, int button) {
+    ofMouseEventArgs a;
+    a.x = x;
+    a.y = y;
+    a.button = button;
+    return a;
+}
+
+int modifierBit(int glutCode) {
+    switch (glutCode) {
+        case 0x70: case 0x71: return OF_MODIFIER_SHIFT;
+        case 0x72: case 0x73: return OF_MODIFIER_CONTROL;
+        case 0x74: case 0x75: return OF_MODIFIER_ALT;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+namespace ofLoop {
+
+void attachWindow(const ofWindowOps& ops, int w, int h) {
+    state().ops = ops;
+    state().width = w;
+    state().height = h;
+}
+
+void startRun(ofBaseApp* app) {
+    LoopState& s = state();
+    s.app = app;
+    app->mouseX = 0;
+    app->mouseY = 0;
+    if (!s.exitHandlerRegistered) {
+        std::atexit(exitHandlerAtProcessEnd);
+        s.exitHandlerRegistered = true;
+    }
+    ofSeedRandom();
+    ofResetElapsedTimeCounter();
+    s.lastIdleMillis = ofClockNowMillis();
+    s.lastFrameMillis = s.lastIdleMillis;
+
+    app->setup();
+    app->update();
+    ofEventArgs args;
+    ofEvents.setup.raise(args);
+    ofEvents.update.raise(args);
+}
+
+void idleTurn() {
+    LoopState& s = state();
+    if (!s.app) return;
+    if (s.frameDrawn) {
+        // Pace to the frame budget, counted from the previous idle turn.
+        uint64_t now = ofClockNowMillis();
+        uint64_t spent = now - s.lastIdleMillis;
+        if (spent < static_cast<uint64_t>(s.budgetMillis)) ofClockSleepMillis(s.budgetMillis - spent);
+    }
+    s.lastIdleMillis = ofClockNowMillis();
+    s.app->update();
+    ofEventArgs args;
+    ofEvents.update.raise(args);
+    if (s.ops.postRedisplay) s.ops.postRedisplay();
+}
+
+void displayTurn() {
+    LoopState& s = state();
+    if (!s.app) return;
+    if (s.pendingFullscreen) {
+        bool full = *s.pendingFullscreen;
+        s.pendingFullscreen.reset();
+        if (s.ops.applyFullscreen) s.ops.applyFullscreen(full);
+    }
+    ofBeginFrameRecording(s.width, s.height);
+    s.app->draw();
+    ofEventArgs args;
+    ofEvents.draw.raise(args);
+    if (s.ops.present) s.ops.present(ofGetFrameDrawList());
+
+    s.frames++;
+    s.frameDrawn = true;
+    uint64_t now = ofClockNowMillis();
+    uint64_t diff = now - s.lastFrameMillis;
+    s.lastFrameMillis = now;
+    if (diff > 0) {
+        float rate = 1000.0f / static_cast<float>(diff);
+        s.frameRate = s.frames <= 2 ? rate : 0.9f * s.frameRate + 0.1f * rate;
+    }
+}
+
+void keyDown(int key) {
+    LoopState& s = state();
+    if (!s.app) return;
+    s.app->keyPressed(key);
+    ofKeyEventArgs args;
+    args.key = key;
+    ofEvents.keyPressed.raise(args);
+    if (key == OF_KEY_ESC) std::exit(0);
+}
+
+void keyUp(int key) {
+    LoopState& s = state();
+    if (!s.app) return;
+    s.app->keyReleased(key);
+    ofKeyEventArgs args;
+    args.key = key;
+    ofEvents.keyReleased.raise(args);
+}
+
+void specialDown(int glutCode) {
+    if (int bit = modifierBit(glutCode)) {
+        state().modifiers |= bit;
+        return;
+    }
+    keyDown(OF_KEY_MODIFIER + glutCode);
+}
+
+void specialUp(int glutCode) {
+    if (int bit = modifierBit(glutCode)) {
+        state().modifiers &= ~bit;
+        return;
+    }
+    keyUp(OF_KEY_MODIFIER + glutCode);
+}
+
+void mouseButton(int button, bool down, int x, int y) {
+    LoopState& s = state();
+    if (!s.app || !s.frameDrawn) return;
+    s.lastButton = button;
+    setMouse(x, y);
+    ofMouseEventArgs args = mouseArgs(x, y, button);
+    if (down) {
+        s.app->mousePressed(x, y, button);
+        ofEvents.mousePressed.raise(args);
+    } else {
+        s.app->mouseReleased(x, y, button);
+        s.app->mouseReleased();
+        ofEvents.mouseReleased.raise(args);
+    }
+}
+
+void mouseMotion(int x, int y) {
+    LoopState& s = state();
+    if (!s.app || !s.frameDrawn) return;
+    setMouse(x, y);
+    s.app->mouseDragged(x, y, s.lastButton);
+    ofMouseEventArgs args = mouseArgs(x, y, s.lastButton);
+    ofEvents.mouseDragged.raise(args);
+}
+
+void mousePassive(int x, int y) {
+    LoopState& s = state();
+    if (!s.app || !s.frameDrawn) return;
+    setMouse(x, y);
+    s.app->mouseMoved(x, y);
+    ofMouseEventArgs args = mouseArgs(x, y, 0);
+    ofEvents.mouseMoved.raise(args);
+}
+
+void resized(int w, int h) {
+    LoopState& s = state();
+    s.width = w;
+    s.height = h;
+    if (!s.app) return;
+    s.app->windowResized(w, h);
+    ofResizeEventArgs args;
+    args.width = w;
+    args.height = h;
+    ofEvents.windowResized.raise(args);
+}
+
+void setModifiers(int mask) { state().modifiers = mask; }
+int modifiers() { return state().modifiers; }
+
+void runExitHandler() {
+    LoopState& s = state();
+    ofBaseApp* app = s.app;
+    if (!app) return;
+    s.app = nullptr;
+    app->exit();
+    ofEventArgs args;
+    ofEvents.exit.raise(args);
+    delete app;
+}
+
+void setFrameRate(float fps) {
+    if (fps > 0.0f) state().budgetMillis = static_cast<int>(1000.0f / fps);
+}
+int frameBudgetMillis() { return state().budgetMillis; }
+float measuredFrameRate() { return state().frameRate; }
+int frameCount() { return state().frames; }
+int width() { return state().width; }
+int height() { return state().height; }
+void requestFullscreen(bool full) { state().pendingFullscreen = full; }
+bool firstFrameDrawn() { return state().frameDrawn; }
+ofBaseApp* app() { return state().app; }
+
+void reset() {
+    bool registered = state().exitHandlerRegistered;
+    state() = LoopState{};
+    state().exitHandlerRegistered = registered;
+}
+
+}  // namespace ofLoop

@@ -1,0 +1,85 @@
+#pragma once
+// The editor's application object: two key frames of a mirrored Bezier
+// outline, the settings behind the panel, and the saved-shapes document.
+
+#include "ofMain.h"
+#include "ofxKeyMap.h"
+#include "ofxPoint2f.h"
+#include "ofxSimpleGuiToo.h"
+#include "ofxXmlSettings.h"
+
+#include <vector>
+
+// The blend a + t (b - a), carried at extended precision and rounded once
+// per component into out's x and y; out's z is left alone.
+void lerpPoint(ofPoint& out, const ofPoint& a, const ofPoint& b, float t);
+// The point at t of one cubic segment, by de Casteljau's construction.
+ofPoint bezierPoint(const ofPoint& p0, const ofPoint& p1, const ofPoint& p2, const ofPoint& p3, float t);
+
+class testApp : public ofBaseApp {
+public:
+    void setup() override;
+    void update() override;
+    void draw() override;
+
+    void windowResized(int w, int h) override;
+    void keyPressed(int key) override;
+    void keyReleased(int key) override;
+    void mouseMoved(int x, int y) override;
+    void mouseDragged(int x, int y, int button) override;
+    void mousePressed(int x, int y, int button) override;
+    using ofBaseApp::mouseReleased;
+    void mouseReleased(int x, int y, int button) override;
+
+    // The key frame being viewed and edited.
+    std::vector<ofxPoint2f>& currentShape();
+
+    void setPoint(int index, ofxPoint2f& point, bool moveHandles);
+
+    void splitSegment(int index, float t);
+    void deleteAnchor(int i);
+    void scaleShape(float factor);
+    void printPoints(const std::vector<ofxPoint2f>& points);
+
+    std::vector<ofxPoint2f> interpolateShapes(float stage);
+    std::vector<ofxPoint2f> zoomedCopy(const std::vector<ofxPoint2f>& list);
+    void drawHelp();
+    void toggleFullscreen();
+
+    void saveAnimation();
+    void loadAnimation(int k);
+    void saveShape();
+
+    // Fields in declaration order.
+    bool viewingStart;
+    std::vector<ofxPoint2f> startShape;
+    std::vector<ofxPoint2f> endShape;
+    int selectedPoint;
+    ofxPoint2f origin;
+    bool fullscreen;
+    ofxSimpleGuiToo gui;
+    int zoom;
+    bool fillShape;
+    bool drawHandles;
+    bool drawPoints;
+    bool snapFirstLast;
+    bool snapToGrid;
+    bool drawGrid;
+    int gridSize;
+    bool previewing;
+    bool savedFillShape = false;
+    bool savedDrawHandles = false;
+    bool savedDrawPoints = false;
+    bool savedDrawGrid = false;
+    float animationStage;
+    float animationSpeed;
+    bool play;
+    int lastPressTime;
+    ofxPoint2f lastPressPosition;
+    ofxKeyMap keyMap;
+    ofxXmlSettings xml;
+    bool showHelp;
+
+    // No press has happened yet: the first press is never a double click.
+    bool hadPress = false;
+};

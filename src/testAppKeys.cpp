@@ -1,0 +1,5 @@
+#include "testApp.h"
+
+void testApp::keyPressed(int) {}
+void testApp::keyReleased(int) {}
+void testApp::toggleFullscreen() {}

@@ -1,0 +1,3 @@
+#include "testApp.h"
+
+void testApp::setup() {}

@@ -1,0 +1,89 @@
+// The key state map on the kit's key events.
+
+#include "headless_fixture.h"
+#include "ofxKeyMap.h"
+
+namespace {
+
+struct KeyProbeApp : ofBaseApp {
+    ofxKeyMap keyMap;
+    bool downDuringOwnHandling = true;
+    void keyPressed(int key) override { downDuringOwnHandling = keyMap.isKeyDown(key); }
+};
+
+class KeyMapTest : public HeadlessTest {};
+
+TEST_F(KeyMapTest, FlagsFollowPressesAndReleasesOfEachCode) {
+    auto* app = start(new KeyProbeApp);
+    ofxKeyMap& map = app->keyMap;
+    for (int k = 0; k < NUM_KEYS; ++k) ASSERT_FALSE(map.isKeyDown(k)) << k;
+
+    window.keyPress('a');
+    EXPECT_TRUE(map.isKeyDown(97));
+    EXPECT_FALSE(map.isKeyDown(65));
+    EXPECT_FALSE(app->downDuringOwnHandling);  // the app saw the state from before the event
+    window.keyRelease('a');
+    EXPECT_FALSE(map.isKeyDown(97));
+
+    window.specialPress(1);    // F1
+    window.specialPress(108);  // insert
+    EXPECT_TRUE(map.isKeyDown(257));
+    EXPECT_TRUE(map.isKeyDown(364));
+    window.specialRelease(1);
+    EXPECT_FALSE(map.isKeyDown(257));
+    EXPECT_TRUE(map.isKeyDown(364));
+
+    // A release with another code leaves the pressed flag set.
+    window.keyPress('x');
+    window.keyRelease('y');
+    EXPECT_TRUE(map.isKeyDown('x'));
+    EXPECT_FALSE(map.isKeyDown(-1));
+    EXPECT_FALSE(map.isKeyDown(512));
+}
+
+TEST_F(KeyMapTest, ModifierQueriesAnswerFromTheInputEventAlone) {
+    auto* app = start(new KeyProbeApp);
+    ofxKeyMap& map = app->keyMap;
+    window.keyPress('q');  // flags set, no modifier
+    EXPECT_FALSE(map.isAltDown());
+    EXPECT_FALSE(map.isShiftDown());
+    EXPECT_FALSE(map.isControlDown());
+    window.specialPress(0x70);  // Shift alone: no flag, but Shift is down
+    EXPECT_TRUE(map.isShiftDown());
+    window.specialPress(0x74, OF_MODIFIER_SHIFT);
+    EXPECT_TRUE(map.isAltDown());
+    window.specialPress(0x73, OF_MODIFIER_SHIFT | OF_MODIFIER_ALT);
+    EXPECT_TRUE(map.isControlDown());
+    for (int k = 256 + 0x70; k <= 256 + 0x75; ++k) EXPECT_FALSE(map.isKeyDown(k));
+}
+
+TEST(KeyMapLimits, Code511IsAcceptedAnd512EndsTheProgramWithTheAssertion) {
+    ofxKeyMap map;
+    ofKeyEventArgs e;
+    e.key = 511;
+    map.keyPressed(e);
+    EXPECT_TRUE(map.isKeyDown(511));
+    e.key = -5;  // never delivered: nothing outside the flags is touched
+    map.keyPressed(e);
+    map.keyReleased(e);
+    EXPECT_DEATH(
+        {
+            ofKeyEventArgs bad;
+            bad.key = 512;
+            map.keyPressed(bad);
+        },
+        "e.key<NUM_KEYS.*addons/ofxKeyMap/src/ofxKeyMap, line 10");
+    EXPECT_DEATH(
+        {
+            ofKeyEventArgs bad;
+            bad.key = 600;
+            map.keyReleased(bad);
+        },
+        "line 15");
+    ofEvents.keyPressed.removeListener(&map);
+    ofEvents.keyReleased.removeListener(&map);
+}
+
+TEST(KeyMapLayout, IsExactlyItsFlags) { EXPECT_EQ(sizeof(ofxKeyMap), 512u); }
+
+}  // namespace
