@@ -10,3 +10,4 @@
 #include "ofGraphics.h"
 #include "ofPoint.h"
 #include "ofUtils.h"
+#include "ofFileUtils.h"

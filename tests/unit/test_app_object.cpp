@@ -22,9 +22,10 @@ TEST_F(AppObjectTest, ConstructionLeavesEmptyKeyFramesAndAListeningKeyMap) {
 TEST_F(AppObjectTest, CurrentShapeFollowsViewingStartAndWindowResizedHalvesTheSize) {
     auto* app = start(new testApp);
     app->viewingStart = true;
+    const size_t n = app->startShape.size();
     app->currentShape().push_back(ofxPoint2f(1.0f, 2.0f));
-    EXPECT_EQ(app->startShape.size(), 1u);
-    EXPECT_TRUE(app->endShape.empty());
+    EXPECT_EQ(app->startShape.size(), n + 1);
+    EXPECT_EQ(app->endShape.size(), n);
     app->viewingStart = false;
     EXPECT_EQ(&app->currentShape(), &app->endShape);
 
@@ -33,7 +34,7 @@ TEST_F(AppObjectTest, CurrentShapeFollowsViewingStartAndWindowResizedHalvesTheSi
         window.resize(c.w, c.h);
         EXPECT_EQ(app->origin, ofxPoint2f(c.ox, c.oy)) << c.w << "x" << c.h;
     }
-    EXPECT_EQ(app->startShape.size(), 1u);
+    EXPECT_EQ(app->startShape.size(), n + 1);
 }
 
 }  // namespace
