@@ -8,8 +8,7 @@ cd "$root/bin"
 if [ -z "${DISPLAY:-}" ]; then
   echo "run-editor: no display (DISPLAY is not set)." >&2
   echo "run-editor: to run it under a virtual X server:" >&2
-  echo "  xvfb-run -s '-screen 0 1920x1080x24' $root/bin/quillform" >&2
-  echo "  (run from $root/bin so that data/ is found)" >&2
+  echo "  (cd $root/bin && xvfb-run -s '-screen 0 1920x1080x24' ./quillform)" >&2
   exit 1
 fi
 exec ./quillform

@@ -7,5 +7,6 @@ geometry=$(xdotool getwindowgeometry "$E2E_WINDOW" | grep Geometry | awk '{print
 name=$(xdotool getwindowname "$E2E_WINDOW")
 [ "$name" = "Tamsel's Quillform v0.1" ] || e2e_fail "title is '$name'"
 e2e_quit
-[ ! -e "$E2E_DIR/data/SavedShapes.xml" ] || e2e_fail "Escape wrote SavedShapes.xml"
+left=$(ls -A "$E2E_DIR/data")
+[ -z "$left" ] || e2e_fail "data/ holds files after Escape: $left"
 echo "ok"
