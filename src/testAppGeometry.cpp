@@ -20,8 +20,10 @@ ofPoint bezierPoint(const ofPoint& p0, const ofPoint& p1, const ofPoint& p2, con
 }
 
 void testApp::splitSegment(int index, float t) {
-    const int n = static_cast<int>(startShape.size());
-    if (index < 2 || index + 1 >= n || endShape.size() != startShape.size()) return;
+    // Outside the segment's four points of either key frame there is nothing to split.
+    if (index < 2 || index + 1 >= static_cast<int>(startShape.size()) ||
+        index + 1 >= static_cast<int>(endShape.size()))
+        return;
 
     // The same blends as bezierPoint, so the new anchor in the hit-tested key
     // frame is bit for bit the sample that the double click reached.
@@ -45,10 +47,12 @@ void testApp::splitSegment(int index, float t) {
 }
 
 void testApp::deleteAnchor(int i) {
+    // The range comes from the start shape and is cut from both key frames.
     const int n = static_cast<int>(startShape.size());
-    if (i < 0 || i >= n || endShape.size() != startShape.size()) return;
+    if (i < 0 || i >= n) return;
     const int first = i > 0 ? i - 1 : i;
     const int length = 1 + (i > 0 ? 1 : 0) + (i < n - 1 ? 1 : 0);
+    if (first + length > static_cast<int>(endShape.size())) return;
     startShape.erase(startShape.begin() + first, startShape.begin() + first + length);
     endShape.erase(endShape.begin() + first, endShape.begin() + first + length);
 }
