@@ -1,12 +1,22 @@
 #include "ofGLBackend.h"
 
+#include "ofBitmapFont.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
+
+// Integer coordinates name pixels: shifting by 3/8 puts a line through
+// whole coordinates squarely on one pixel row or column, so a line at x = 310
+// lights column 310 and not its neighbour, and fills keep their edges.
+constexpr float kPixelShift = 0.375f;
 
 void applyState(const ofDrawState& s) {
     if (s.blending || s.smoothing) {
@@ -17,10 +27,12 @@ void applyState(const ofDrawState& s) {
     }
     if (s.smoothing) glEnable(GL_LINE_SMOOTH);
     else glDisable(GL_LINE_SMOOTH);
-    glLineWidth(s.lineWidth);
+    // Without smoothing a line is a whole number of pixels wide, at least one
+    // (0.5 draws one pixel); drivers differ below 1, so it is settled here.
+    glLineWidth(s.smoothing ? s.lineWidth : std::max(1.0f, std::round(s.lineWidth)));
     glColor4ub(s.color.r, s.color.g, s.color.b, s.color.a);
     glLoadIdentity();
-    glTranslatef(s.tx, s.ty, s.tz);
+    glTranslatef(s.tx + kPixelShift, s.ty + kPixelShift, s.tz);
 }
 
 void drawVertices(GLenum mode, const std::vector<ofVertex2>& v) {
@@ -67,6 +79,46 @@ void drawPolygon(const std::vector<ofVertex2>& v) {
     gluTessEndPolygon(tess);
 }
 
+// One point per set pixel: it follows the translation, the colour and the
+// blending like any other primitive, and a text partly off the window still
+// shows its visible part (a raster position off the window would drop it all).
+void drawText(const ofPrimitive& p) {
+    const std::vector<ofBitmapGlyphPlace> glyphs = ofBitmapLayout(p.text, p.x, p.y);
+    if (glyphs.empty()) return;
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(1.0f);
+    glBegin(GL_POINTS);
+    for (const ofBitmapGlyphPlace& g : glyphs) {
+        const unsigned char* rows = ofBitmapGlyph(g.code);
+        // The cell's top row lies 11 rows above the baseline row.
+        const float left = std::floor(g.x), top = std::floor(g.y) - OF_BITMAP_ASCENT;
+        for (int r = 0; r < OF_BITMAP_CELL_ROWS; ++r) {
+            if (!rows[r]) continue;
+            for (int c = 0; c < OF_BITMAP_CELL_WIDTH; ++c) {
+                if (rows[r] & (0x80 >> c)) glVertex2f(left + c, top + r);
+            }
+        }
+    }
+    glEnd();
+}
+
+// Whether the space-separated extension list names ext exactly.
+bool hasExtension(const char* list, const char* ext) {
+    if (!list) return false;
+    const size_t n = std::strlen(ext);
+    for (const char* at = std::strstr(list, ext); at; at = std::strstr(at + 1, ext)) {
+        const bool startOk = at == list || at[-1] == ' ';
+        const bool endOk = at[n] == ' ' || at[n] == '\0';
+        if (startOk && endOk) return true;
+    }
+    return false;
+}
+
+template <class Fn>
+Fn glxProc(const char* name) {
+    return reinterpret_cast<Fn>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
+
 }  // namespace
 
 void ofGLRender(const ofDrawList& frame) {
@@ -100,19 +152,40 @@ void ofGLRender(const ofDrawList& frame) {
                 drawPolygon(p.vertices);
                 break;
             case ofPrimitiveKind::Text:
-                // Glyphs come with the bitmap font.
+                applyState(p.state);
+                drawText(p);
                 break;
         }
     }
     glFlush();
 }
 
+// glXGetProcAddress hands out an address for any name, so only a swap
+// control that the extension string lists is called.
 void ofGLSetSwapInterval(int interval) {
+    Display* display = glXGetCurrentDisplay();
+    GLXDrawable drawable = glXGetCurrentDrawable();
+    if (!display || !drawable) return;
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (interval < 0) interval = 0;
+
+    using SwapExt = void (*)(Display*, GLXDrawable, int);
     using SwapMesa = int (*)(unsigned int);
     using SwapSgi = int (*)(int);
-    if (auto mesa = reinterpret_cast<SwapMesa>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")))) {
-        mesa(static_cast<unsigned int>(interval));
-    } else if (auto sgi = reinterpret_cast<SwapSgi>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalSGI")))) {
-        sgi(interval);
+    if (hasExtension(extensions, "GLX_EXT_swap_control")) {
+        if (auto ext = glxProc<SwapExt>("glXSwapIntervalEXT")) {
+            ext(display, drawable, interval);
+            return;
+        }
+    }
+    if (hasExtension(extensions, "GLX_MESA_swap_control")) {
+        if (auto mesa = glxProc<SwapMesa>("glXSwapIntervalMESA")) {
+            mesa(static_cast<unsigned int>(interval));
+            return;
+        }
+    }
+    // The SGI control rejects 0: it can only turn vertical sync on.
+    if (interval > 0 && hasExtension(extensions, "GLX_SGI_swap_control")) {
+        if (auto sgi = glxProc<SwapSgi>("glXSwapIntervalSGI")) sgi(interval);
     }
 }
