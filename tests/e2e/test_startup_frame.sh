@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The start-up frame on screen, through the real GL backend: the help box
+# over the grid, axes and outline, then the outline alone once a key hides it.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# Every pixel of a horizontal (w x 1) or vertical (1 x h) run, one "R G B" a line.
+run_pixels() {
+  convert "$E2E_DIR/$1" -crop "$2x$3+$4+$5" -depth 8 txt:- | tail -n +2 |
+    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
+}
+expect_pixel() {  # shot x y "R G B" what
+  local got
+  got=$(e2e_pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || e2e_fail "$5: pixel ($2,$3) is ($got), expected ($4)"
+}
+# A grey level within a tolerance, for blended pixels.
+expect_grey_near() {  # shot x y level tolerance what
+  local r g b
+  read -r r g b <<<"$(e2e_pixel "$1" "$2" "$3")"
+  [ "$r" = "$g" ] && [ "$g" = "$b" ] || e2e_fail "$6: pixel ($2,$3) is ($r $g $b), not grey"
+  [ $((r > $4 ? r - $4 : $4 - r)) -le "$5" ] || e2e_fail "$6: pixel ($2,$3) is grey $r, expected about $4"
+}
+# The highest red level in a run (the pixels checked with it are grey).
+run_max_red() {  # shot w h x y
+  run_pixels "$1" "$2" "$3" "$4" "$5" | awk 'BEGIN {m = 0} $1 > m {m = $1} END {print m}'
+}
+# Whether a run holds a pixel of the given colour.
+run_has() {  # shot w h x y "R G B"
+  # Count every match: a grep that stops early would break the pipe.
+  [ "$(run_pixels "$1" "$2" "$3" "$4" "$5" | grep -cx "$6")" -gt 0 ]
+}
+
+e2e_start
+xdotool windowmove --sync "$E2E_WINDOW" 0 0 2>/dev/null || true
+e2e_settle 0.5
+
+e2e_shot help.png
+# The window sits at the top left of the screen; find its offset to be sure.
+read -r WX WY <<<"$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
+at() { echo $(($1 + WX)) $(($2 + WY)); }
+px() { local p; p=$(at "$2" "$3"); expect_pixel "$1" $p "$4" "$5"; }
+grey() { local p; p=$(at "$2" "$3"); expect_grey_near "$1" $p "$4" "$5" "$6"; }
+has() { local p; p=$(at "$4" "$5"); run_has "$1" "$2" "$3" $p "$6"; }
+maxred() { local p; p=$(at "$4" "$5"); run_max_red "$1" "$2" "$3" $p; }
+
+# The help box's white frame on its edge, 660 x 300 centred: (310,210)-(970,510).
+for corner in "310 210" "970 210" "970 510" "310 510" "640 210" "640 510" "310 300" "970 300"; do
+  px help.png $corner "255 255 255" "help box frame"
+done
+# Just outside the frame: the grid shows, not the box.
+px help.png 300 205 "30 30 30" "grid column left of the box"
+px help.png 705 515 "0 0 0" "black just below the box"
+
+# Outside the box: axes (50,50,50) and grid (30,30,30) on black.
+px help.png 640 105 "50 50 50" "vertical axis above the box"
+px help.png 105 360 "50 50 50" "horizontal axis left of the box"
+px help.png 650 105 "30 30 30" "grid column x = 650"
+px help.png 105 350 "30 30 30" "grid row y = 350"
+px help.png 655 105 "0 0 0" "background between grid lines"
+
+# Inside the box: (20,20,20) at alpha 200 over what lies below.
+# Row 215 lies between the frame and the first line of text.
+grey help.png 655 215 16 2 "box over black"
+grey help.png 650 215 22 2 "box over a grid line"
+grey help.png 640 215 26 2 "box over the vertical axis"
+# The outline's right and left ends at (715,360) and (565,360) show faintly
+# through it: white under the box blends to about 71.
+for x in 712 562; do
+  m=$(maxred help.png 7 1 $x 360)
+  [ "$m" -ge 68 ] && [ "$m" -le 74 ] || e2e_fail "outline end near ($x,360) under the box: grey $m, expected about 71"
+done
+# White help text on the first baseline (y = 235), from x = 320.
+has help.png 640 11 320 224 "255 255 255" || e2e_fail "no white text on the first help line"
+# Nothing of the text reaches above its cell (14 rows above the first baseline).
+if has help.png 640 1 320 220 "255 255 255"; then e2e_fail "text drawn above its cell"; fi
+
+# Any key hides the help screen; then the outline alone, white.
+e2e_key x
+e2e_settle 0.3
+e2e_shot edit.png
+px edit.png 310 210 "30 30 30" "box gone (grid crossing at 310,210)"
+# The 150 x 200 oval about the centre: ends at x = 565 and 715 on y = 360,
+# top and bottom at y = 260 and 460 about x = 640.
+has edit.png 7 1 712 360 "255 255 255" || e2e_fail "outline's right end not white"
+has edit.png 7 1 562 360 "255 255 255" || e2e_fail "outline's left end not white"
+# (The mirrored half, left of the axis, has no handle lines over it.)
+has edit.png 1 7 634 257 "255 255 255" || e2e_fail "outline's top not white"
+has edit.png 1 7 634 457 "255 255 255" || e2e_fail "outline's bottom not white"
+# Halfway up, the outline crosses y = 300 once on each side of the axis.
+has edit.png 100 1 641 300 "255 255 255" || e2e_fail "no outline on the right at y = 300"
+has edit.png 100 1 540 300 "255 255 255" || e2e_fail "no outline on the left at y = 300"
+# Nothing white beyond it.
+if has edit.png 60 1 720 360 "255 255 255"; then e2e_fail "white right of the outline"; fi
+if has edit.png 1 30 640 220 "255 255 255"; then e2e_fail "white above the outline"; fi
+if has edit.png 1 30 640 470 "255 255 255"; then e2e_fail "white below the outline"; fi
+# The anchor squares (0,128,255) at the ends, 7 x 7 about (640,260).
+px edit.png 636 260 "0 128 255" "anchor square's left side"
+px edit.png 643 262 "0 128 255" "anchor square's right side"
+
+e2e_quit
+echo "ok"
