@@ -1,5 +1,129 @@
+// Keyboard commands: panel, view, copy, zoom, grid, full screen, help,
+// save and load, and the bare-outline preview while "V" is held.
+
 #include "testApp.h"
 
-void testApp::keyPressed(int) {}
-void testApp::keyReleased(int) {}
-void testApp::toggleFullscreen() {}
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr float kZoomStep = 1.25f;
+constexpr int kLoadLastRecord = 13371337;  // past any record count: the last one
+
+// Truncated toward zero; a product past the int range stays at its end
+// instead of overflowing (holding "+" would otherwise wrap the zoom).
+int truncatedZoom(double value) {
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(std::trunc(value));
+}
+
+}  // namespace
+
+void testApp::keyPressed(int key) {
+    // While the help screen is up, a key only takes it away.
+    if (showHelp) {
+        showHelp = false;
+        return;
+    }
+
+    switch (key) {
+        case 9:  // Tab
+            gui.toggleVisible();
+            break;
+        case ' ':
+            viewingStart = !viewingStart;
+            animationStage = viewingStart ? 0.0f : 100.0f;
+            break;
+        case '\'':
+            snapToGrid = !snapToGrid;
+            break;
+        case '+':
+        case '=':
+            zoom = truncatedZoom(static_cast<double>(zoom) * kZoomStep);
+            break;
+        case '-':
+            zoom = truncatedZoom(static_cast<double>(zoom) / kZoomStep);
+            break;
+        case '0':
+            zoom = 100;
+            break;
+        case '1':
+            gui.setPage(1);
+            break;
+        case '2':
+            gui.setPage(2);
+            break;
+        case ';':
+            drawGrid = !drawGrid;
+            break;
+        case 'C':
+        case 'c':
+            if (viewingStart) endShape = startShape;
+            else startShape = endShape;
+            break;
+        case 'F':
+        case 'f':
+            toggleFullscreen();
+            break;
+        case 'H':
+        case 'h':
+            showHelp = true;
+            break;
+        case 'L':
+        case 'l':
+            loadAnimation(kLoadLastRecord);
+            break;
+        case 'S':
+        case 's':
+            saveAnimation();
+            break;
+        case 'V':
+        case 'v':
+            // Key repeat while held must not overwrite the settings to give back.
+            if (previewing) break;
+            previewing = true;
+            savedFillShape = fillShape;
+            fillShape = true;
+            savedDrawHandles = drawHandles;
+            drawHandles = false;
+            savedDrawPoints = drawPoints;
+            drawPoints = false;
+            savedDrawGrid = drawGrid;
+            drawGrid = false;
+            break;
+        case 'Z': {  // upper case only
+            if (zoom == 100) break;
+            // Bake the zoom into both key frames so the outline stays put at 100.
+            const float f = static_cast<float>(static_cast<double>(zoom) / 100.0);
+            for (size_t i = 0; i < startShape.size(); ++i) {
+                startShape[i].x *= f;
+                startShape[i].y *= f;
+                if (i < endShape.size()) {
+                    endShape[i].x *= f;
+                    endShape[i].y *= f;
+                }
+            }
+            zoom = 100;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void testApp::keyReleased(int key) {
+    if (key != 'V' && key != 'v') return;
+    if (!previewing) return;
+    previewing = false;
+    fillShape = savedFillShape;
+    drawHandles = savedDrawHandles;
+    drawPoints = savedDrawPoints;
+    drawGrid = savedDrawGrid;
+}
+
+void testApp::toggleFullscreen() {
+    fullscreen = !fullscreen;
+    ofSetFullscreen(fullscreen);
+}

@@ -1,0 +1,454 @@
+// Mouse editing through the headless window: selection, double-click
+// insertion, Alt-click deletion and the drags with their modifiers.
+
+#include "headless_fixture.h"
+#include "testApp.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Shape = std::vector<ofxPoint2f>;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+constexpr int kCx = 640, kCy = 360;  // window centre of 1280 x 720
+constexpr int kShift = OF_MODIFIER_SHIFT, kCtrl = OF_MODIFIER_CONTROL, kAlt = OF_MODIFIER_ALT;
+// GLUT's codes for the modifier keys themselves (left and right).
+constexpr int kGlutShiftL = 0x70, kGlutCtrlL = 0x72, kGlutAltL = 0x74;
+
+class MouseTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        app = start(new testApp);
+        window.frame();  // mouse input counts only after the first frame
+    }
+
+    // Both key frames set to the same points.
+    void setBoth(const Shape& s) {
+        app->startShape = s;
+        app->endShape = s;
+    }
+
+    std::string press(int x, int y, int mods = 0) {
+        CaptureStdout();
+        window.mousePress(x, y, 0, mods);
+        std::fflush(stdout);
+        return GetCapturedStdout();
+    }
+    std::string click(int x, int y, int mods = 0) {
+        std::string out = press(x, y, mods);
+        window.mouseRelease(x, y, 0, mods);
+        return out;
+    }
+
+    testApp* app = nullptr;
+};
+
+// The start-up outline, in pixels: anchors (640,260), (640,460); handles (740,260), (740,460).
+TEST_F(MouseTest, StartOutlineIsWhereTheEndToEndTestsExpectIt) {
+    ASSERT_EQ(app->startShape.size(), 4u);
+    EXPECT_EQ(click(640, 260), "User selected point 0\n");
+    EXPECT_EQ(click(740, 260), "User selected point 1\n");
+    EXPECT_EQ(click(740, 460), "User selected point 2\n");
+    EXPECT_EQ(click(640, 460), "User selected point 3\n");
+    EXPECT_EQ(click(700, 360), "No point selected by user!\n");
+}
+
+TEST_F(MouseTest, EveryPointInReachIsReportedAndTheLastStaysSelected) {
+    // Anchor 3 at (740,360) with its handles 2 px either side.
+    setBoth({{0, -1}, {0.5f, -1}, {0.98f, 0}, {1, 0}, {1.02f, 0}, {0.5f, 1}, {0, 1}});
+    EXPECT_EQ(press(740, 360), "User selected point 2\nUser selected point 3\nUser selected point 4\n");
+    EXPECT_EQ(app->selectedPoint, 4);
+
+    const Shape before = app->startShape;
+    window.mouseDrag(760, 380);
+    EXPECT_EQ(app->startShape[4], ofxPoint2f(1.2f, 0.2f));
+    for (int i : {0, 1, 2, 3, 5, 6}) EXPECT_EQ(app->startShape[i], before[i]) << i;
+    EXPECT_EQ(app->endShape, before);  // only the viewed key frame is dragged
+    window.mouseRelease(760, 380);
+    EXPECT_EQ(app->selectedPoint, -1);
+}
+
+TEST_F(MouseTest, PickRadiusIsStrictlyBelowFivePixels) {
+    struct Case { int x, y; bool hit; };
+    // Handle 1 lies at (740,260).
+    for (Case c : {Case{745, 260, false}, Case{744, 260, true}, Case{743, 264, false}, Case{740, 255, false},
+                   Case{737, 256, false}, Case{737, 257, true}, Case{735, 260, false}}) {
+        std::string out = click(c.x, c.y);
+        EXPECT_EQ(out, c.hit ? "User selected point 1\n" : "No point selected by user!\n") << c.x << "," << c.y;
+        clock.millis += 1000;
+    }
+}
+
+TEST_F(MouseTest, MouseMovedAndReleaseWithAnyButton) {
+    press(740, 260);
+    EXPECT_EQ(app->selectedPoint, 1);
+    const Shape before = app->startShape;
+    window.mouseMove(800, 300);
+    EXPECT_EQ(app->startShape, before);
+    EXPECT_EQ(app->selectedPoint, 1);
+    window.mouseRelease(10, 10, 2);
+    EXPECT_EQ(app->selectedPoint, -1);
+    window.mouseDrag(800, 300);
+    EXPECT_EQ(app->startShape, before);
+}
+
+// On the start outline, (715,360) is the curve's point at t = 0.5, out of reach of every point.
+TEST_F(MouseTest, DoubleClickNeedsTheSamePixelWithinTwoHundredMillis) {
+    struct Case { int dx; uint64_t gap; bool inserts; };
+    for (Case c : {Case{0, 200, true}, Case{0, 201, false}, Case{1, 0, false}, Case{0, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " gap " << c.gap);
+        app->startShape = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+        app->endShape = app->startShape;
+        clock.millis += 5000;
+        EXPECT_EQ(click(715, 360), "No point selected by user!\n");
+        clock.millis += c.gap;
+        std::string out = click(715 + c.dx, 360);
+        EXPECT_EQ(out, c.inserts ? "" : "No point selected by user!\n");
+        EXPECT_EQ(app->startShape.size(), c.inserts ? 7u : 4u);
+        EXPECT_EQ(app->endShape.size(), c.inserts ? 7u : 4u);
+    }
+}
+
+TEST_F(MouseTest, AThirdPressWithinTheIntervalIsAgainADoubleClick) {
+    click(715, 360);
+    clock.millis += 100;
+    click(715, 360);
+    ASSERT_EQ(app->startShape.size(), 7u);
+    clock.millis += 150;  // 250 ms after the first, 150 after the second
+    EXPECT_EQ(click(715, 360), "");
+    EXPECT_GE(app->startShape.size(), 10u);
+}
+
+TEST_F(MouseTest, TheFirstPressIsNeverADoubleClickEvenAtTheCentre) {
+    // A straight outline through the centre; the last-press fields read as a press at (0,0) at time 0.
+    setBoth({{-1, 0}, {-0.3f, 0}, {0.3f, 0}, {1, 0}});
+    ofResetElapsedTimeCounter();
+    app->lastPressTime = 0;
+    ASSERT_EQ(app->lastPressPosition, ofxPoint2f(0, 0));
+    EXPECT_EQ(click(kCx, kCy), "No point selected by user!\n");
+    EXPECT_EQ(app->startShape.size(), 4u);
+    // The same press again is a double click.
+    EXPECT_EQ(click(kCx, kCy), "");
+    EXPECT_EQ(app->startShape.size(), 7u);
+}
+
+TEST_F(MouseTest, DoubleClickOnTheCurveSplitsAtTheFirstSampleInReach) {
+    const Shape start = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+    const Shape end = {{0, -2}, {2, -2}, {2, 2}, {0, 2}};
+    app->startShape = start;
+    app->endShape = end;
+    const ofxPoint2f p(716, 362);
+    const ofxPoint2f rel = p - ofxPoint2f(kCx, kCy);
+
+    // The lowest sample index within 3 px, found independently of the editor.
+    int first = -1;
+    for (int i = 0; i < 200 && first < 0; ++i) {
+        ofxPoint2f q;
+        q = bezierPoint(start[0], start[1], start[2], start[3], i / 200.0f);
+        if (rel.distance(q * 100.0f) < 3.0f) first = i;
+    }
+    ASSERT_GT(first, 0);
+    const float t = first / 200.0f;
+
+    click(716, 362);
+    clock.millis += 50;
+    EXPECT_EQ(click(716, 362), "");
+    ASSERT_EQ(app->startShape.size(), 7u);
+    ASSERT_EQ(app->endShape.size(), 7u);
+    ofxPoint2f a;
+    a = bezierPoint(start[0], start[1], start[2], start[3], t);
+    EXPECT_EQ(app->startShape[3], a);
+    EXPECT_LT(rel.distance(app->startShape[3] * 100.0f), 3.0f);
+    ofxPoint2f prev;
+    prev = bezierPoint(start[0], start[1], start[2], start[3], (first - 1) / 200.0f);
+    EXPECT_GE(rel.distance(prev * 100.0f), 3.0f);
+    // The other key frame is split at the same t, on its own curve.
+    ofxPoint2f b;
+    b = bezierPoint(end[0], end[1], end[2], end[3], t);
+    EXPECT_EQ(app->endShape[3], b);
+    EXPECT_EQ(app->startShape[0], start[0]);
+    EXPECT_EQ(app->startShape[6], start[3]);
+
+}
+
+TEST_F(MouseTest, DragAfterDoubleClickMovesNothing) {
+    click(715, 360);
+    clock.millis += 10;
+    press(715, 360);
+    ASSERT_EQ(app->startShape.size(), 7u);
+    EXPECT_EQ(app->selectedPoint, -1);
+    const Shape after = app->startShape;
+    window.mouseDrag(600, 200);
+    EXPECT_EQ(app->startShape, after);
+}
+
+TEST_F(MouseTest, DoubleClickNextToASharedAnchorSplitsBothSegments) {
+    // Segment 0 runs straight from (-1,0) to (0,0), segment 1 straight down to
+    // (0,1), segment 2 far away at x = 3.
+    const Shape s = {{-1, 0}, {-2 / 3.0f, 0}, {-1 / 3.0f, 0}, {0, 0}, {0, 1 / 3.0f}, {0, 2 / 3.0f}, {0, 1},
+                     {3, 1}, {3, 0}, {3, -1}};
+    setBoth(s);
+    // Press at (1,1) px from the shared anchor: segment 0 is first in reach at
+    // t = 197/200 (x = -1.5 px), segment 1 at t = 0, the anchor itself.
+    click(kCx + 1, kCy + 1);
+    clock.millis += 100;
+    EXPECT_EQ(click(kCx + 1, kCy + 1), "");
+    ASSERT_EQ(app->startShape.size(), 16u);
+    ASSERT_EQ(app->endShape.size(), 16u);
+    ofxPoint2f a;
+    a = bezierPoint(s[0], s[1], s[2], s[3], 197 / 200.0f);
+    EXPECT_EQ(app->startShape[3], a);
+    // The zero-length piece at the shared anchor.
+    for (int i = 6; i <= 9; ++i) EXPECT_EQ(app->startShape[i], ofxPoint2f(0, 0)) << i;
+    EXPECT_EQ(app->startShape[10], s[4]);
+    EXPECT_EQ(app->startShape[12], s[6]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(app->startShape[12 + i], s[6 + i]) << i;
+    EXPECT_EQ(app->startShape, app->endShape);
+}
+
+TEST_F(MouseTest, AltClickDeletesAnAnchorOnlyWhileThereAreMoreThanFourPoints) {
+    // Seven points: anchor 3 at (740,360), nothing else within reach.
+    setBoth({{0, -1}, {0.5f, -1}, {1, -0.5f}, {1, 0}, {1, 0.5f}, {0.5f, 1}, {0, 1}});
+    EXPECT_EQ(click(740, 360, kAlt), "No point selected by user!\n");
+    EXPECT_EQ(app->startShape, (Shape{{0, -1}, {0.5f, -1}, {0.5f, 1}, {0, 1}}));
+    EXPECT_EQ(app->endShape.size(), 4u);
+    EXPECT_EQ(app->selectedPoint, -1);
+
+    // Four points: anchor 0 is selected instead.
+    clock.millis += 1000;
+    EXPECT_EQ(click(640, 260, kAlt), "User selected point 0\n");
+    EXPECT_EQ(app->startShape.size(), 4u);
+
+    // Without Alt an anchor of a longer key frame is selected, not deleted.
+    setBoth({{0, -1}, {0.5f, -1}, {1, -0.5f}, {1, 0}, {1, 0.5f}, {0.5f, 1}, {0, 1}});
+    clock.millis += 1000;
+    EXPECT_EQ(click(740, 360), "User selected point 3\n");
+    EXPECT_EQ(app->startShape.size(), 7u);
+}
+
+TEST_F(MouseTest, AltPressOnHandleThenAnchorKeepsTheHandleIndexSelected) {
+    // Handle 2 and anchor 3 in reach of (740,360); so are the old points 5 and
+    // 6, which move into indices 2 and 3 and are not examined again.
+    setBoth({{0, -1}, {0.5f, -1}, {0.99f, 0}, {1, 0}, {1.5f, 0.5f}, {1.01f, 0}, {1, 0.01f}, {2, 1}, {1, 1}, {0, 1}});
+    EXPECT_EQ(press(740, 360, kAlt), "User selected point 2\n");
+    ASSERT_EQ(app->startShape.size(), 7u);
+    EXPECT_EQ(app->endShape.size(), 7u);
+    EXPECT_EQ(app->selectedPoint, 2);
+    EXPECT_EQ(app->startShape[2], ofxPoint2f(1.01f, 0));  // was point 5
+    EXPECT_EQ(app->startShape[3], ofxPoint2f(1, 0.01f));  // was point 6
+}
+
+TEST_F(MouseTest, GridSnapRoundsHalvesAwayFromZeroBeforeTheZoom) {
+    app->snapToGrid = true;
+    app->gridSize = 10;
+    struct Case { int dx, dy; float x, y; };
+    for (Case c : {Case{14, -15, 0.1f, -0.2f}, Case{15, 5, 0.2f, 0.1f}, Case{-15, -5, -0.2f, -0.1f},
+                   Case{-14, 24, -0.1f, 0.2f}, Case{4, -4, 0, 0}}) {
+        app->startShape = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+        clock.millis += 1000;
+        press(740, 260);
+        ASSERT_EQ(app->selectedPoint, 1);
+        window.mouseDrag(kCx + c.dx, kCy + c.dy);
+        window.mouseRelease(kCx + c.dx, kCy + c.dy);
+        EXPECT_EQ(app->startShape[1], ofxPoint2f(c.x, c.y)) << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(MouseTest, SetPointGivesBackTheStoredValue) {
+    app->snapToGrid = true;
+    app->gridSize = 10;
+    app->zoom = 200;
+    ofxPoint2f p(kCx + 26, kCy - 35);
+    app->setPoint(1, p, true);
+    EXPECT_EQ(p, ofxPoint2f(0.15f, -0.2f));
+    EXPECT_EQ(app->startShape[1], p);
+}
+
+TEST_F(MouseTest, ZoomZeroStoresThePixelOffsetUndivided) {
+    app->zoom = 0;
+    app->snapFirstLast = false;
+    // Every point now lies at the centre: the press reaches all four, point 3 stays selected.
+    EXPECT_EQ(press(kCx + 2, kCy), "User selected point 0\nUser selected point 1\nUser selected point 2\n"
+                                    "User selected point 3\n");
+    window.mouseDrag(kCx + 30, kCy - 20);
+    EXPECT_EQ(app->startShape[3], ofxPoint2f(30, -20));
+}
+
+TEST_F(MouseTest, SnapFirstLastHoldsOnlyTheEndPointsOnTheAxis) {
+    struct Case { bool snap; int px, py; int index; float x, y; };
+    for (Case c : {Case{true, 640, 260, 0, 0, -1.1f}, Case{true, 640, 460, 3, 0, 1.2f},
+                   Case{false, 640, 260, 0, 0.6f, -1.1f}, Case{true, 740, 260, 1, 0.6f, -1.1f}}) {
+        app->startShape = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+        app->snapFirstLast = c.snap;
+        clock.millis += 1000;
+        press(c.px, c.py);
+        ASSERT_EQ(app->selectedPoint, c.index);
+        window.mouseDrag(kCx + 60, c.index == 3 ? kCy + 120 : kCy - 110);
+        window.mouseRelease(0, 0);
+        EXPECT_EQ(app->startShape[c.index], ofxPoint2f(c.x, c.y)) << c.index << " snap " << c.snap;
+    }
+}
+
+TEST_F(MouseTest, AnAnchorTakesItsHandlesAlongUnlessControlIsDown) {
+    const Shape s = {{0, -1}, {0.5f, -1}, {1, -0.5f}, {1, 0}, {1, 0.5f}, {0.5f, 1}, {0, 1}};
+    struct Case { int mods; bool follow; };
+    for (Case c : {Case{0, true}, Case{kCtrl, false}, Case{kCtrl | kShift | kAlt, false}, Case{kShift | kAlt, true}}) {
+        setBoth(s);
+        clock.millis += 1000;
+        press(740, 360);  // Alt at the press would delete this anchor
+        ASSERT_EQ(app->selectedPoint, 3);
+        ofLoop::setModifiers(c.mods);
+        window.mouseDrag(760, 340);
+        window.mouseRelease(760, 340);
+        const Shape& r = app->startShape;
+        const ofxPoint2f moved(1.2f, -0.2f);
+        const ofxPoint2f d = moved - s[3];
+        ofxPoint2f e2 = s[2], e4 = s[4];
+        e2 += d;
+        e4 += d;
+        EXPECT_EQ(r[3], moved) << c.mods;
+        EXPECT_EQ(r[2], c.follow ? e2 : s[2]) << c.mods;
+        EXPECT_EQ(r[4], c.follow ? e4 : s[4]) << c.mods;
+        for (int i : {0, 1, 5, 6}) EXPECT_EQ(r[i], s[i]) << c.mods << " point " << i;
+    }
+}
+
+TEST_F(MouseTest, ControlPressedMidDragLeavesTheHandlesFromThenOn) {
+    press(640, 460);  // anchor 3 with its handle 2 at (1, 1)
+    window.mouseDrag(640, 470);
+    EXPECT_EQ(app->startShape[2], ofxPoint2f(1, 1.1f));
+    window.specialPress(kGlutCtrlL, 0);
+    window.mouseDrag(640, 490);
+    EXPECT_EQ(app->startShape[3], ofxPoint2f(0, 1.3f));
+    EXPECT_EQ(app->startShape[2], ofxPoint2f(1, 1.1f));
+    window.specialRelease(kGlutCtrlL, ofLoop::modifiers());
+    window.mouseDrag(640, 500);
+    EXPECT_EQ(app->startShape[3], ofxPoint2f(0, 1.4f));
+    EXPECT_NE(app->startShape[2], ofxPoint2f(1, 1.1f));
+}
+
+TEST_F(MouseTest, HandleMovesAloneAndFirstAnchorTakesOnlyItsOneHandle) {
+    app->snapFirstLast = false;
+    press(740, 260);
+    window.mouseDrag(760, 280);
+    EXPECT_EQ(app->startShape, (Shape{{0, -1}, {1.2f, -0.8f}, {1, 1}, {0, 1}}));
+    window.mouseRelease(0, 0);
+    clock.millis += 1000;
+    press(640, 260);
+    window.mouseDrag(650, 250);
+    const ofxPoint2f a(0.1f, -1.1f);
+    ofxPoint2f h(1.2f, -0.8f);
+    h += a - ofxPoint2f(0, -1);
+    EXPECT_EQ(app->startShape, (Shape{a, h, {1, 1}, {0, 1}}));
+}
+
+TEST_F(MouseTest, ShiftDragTranslatesTheKeyFrameShiftWithAltMovesOnePoint) {
+    const Shape s = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+    // Modifier pressed after the drag began, as the GLUT special keys report it.
+    struct Case { int glutKey1, glutKey2; bool translate; };
+    for (Case c : {Case{kGlutShiftL, 0, true}, Case{kGlutShiftL, kGlutAltL, false}}) {
+        setBoth(s);
+        clock.millis += 1000;
+        press(740, 260);
+        ASSERT_EQ(app->selectedPoint, 1);
+        window.specialPress(c.glutKey1, ofLoop::modifiers());
+        if (c.glutKey2) window.specialPress(c.glutKey2, ofLoop::modifiers());
+        window.mouseDrag(760, 280);
+        const Shape& r = app->startShape;
+        EXPECT_EQ(r[1], ofxPoint2f(1.2f, -0.8f));
+        if (c.translate) {
+            const ofxPoint2f d = s[1] - ofxPoint2f(1.2f, -0.8f);
+            EXPECT_EQ(r, (Shape{s[0] - d, r[1], s[2] - d, s[3] - d}));
+            EXPECT_NEAR(r[0].x, 0.2f, 1e-6f);
+            EXPECT_NEAR(r[3].y, 1.2f, 1e-6f);
+        } else {
+            EXPECT_EQ(r, (Shape{{0, -1}, {1.2f, -0.8f}, {1, 1}, {0, 1}}));
+        }
+        EXPECT_EQ(app->endShape, s);
+        window.specialRelease(kGlutShiftL, ofLoop::modifiers());
+        window.specialRelease(kGlutAltL, ofLoop::modifiers());
+        window.mouseRelease(0, 0);
+    }
+}
+
+TEST_F(MouseTest, ShiftDragWithGridSnapSnapsOnlyTheDraggedPoint) {
+    app->snapToGrid = true;
+    app->gridSize = 10;
+    app->snapFirstLast = false;
+    app->startShape = {{0, -1}, {1.03f, -1}, {1, 1}, {0, 1}};
+    press(743, 260, kShift);
+    ASSERT_EQ(app->selectedPoint, 1);
+    window.mouseDrag(764, 276);  // pixel offset (124, -84) snaps to (120, -80)
+    const Shape& r = app->startShape;
+    EXPECT_EQ(r[1], ofxPoint2f(1.2f, -0.8f));
+    // The others keep their offsets from the dragged point, off the grid.
+    const ofxPoint2f d = ofxPoint2f(1.03f, -1) - ofxPoint2f(1.2f, -0.8f);
+    EXPECT_EQ(r[0], ofxPoint2f(0, -1) - d);
+    EXPECT_EQ(r[2], ofxPoint2f(1, 1) - d);
+    EXPECT_EQ(r[3], ofxPoint2f(0, 1) - d);
+    EXPECT_NE(r[0].x * 10.0f, std::round(r[0].x * 10.0f));
+}
+
+TEST_F(MouseTest, AltDragScalesAboutTheCentrePerAxis) {
+    app->snapFirstLast = false;
+    press(740, 460);  // handle 2 at (1, 1)
+    window.specialPress(kGlutAltL, 0);
+    window.mouseDrag(790, 410);  // (1.5, 0.5): x by 1.5, y by 0.5
+    EXPECT_EQ(app->startShape, (Shape{{0, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f}, {0, 0.5f}}));
+    window.mouseDrag(790, 460);  // y back by 2
+    EXPECT_EQ(app->startShape, (Shape{{0, -1}, {1.5f, -1}, {1.5f, 1}, {0, 1}}));
+}
+
+TEST_F(MouseTest, AltDraggingTheHeldFirstPointZeroesEveryX) {
+    ASSERT_TRUE(app->snapFirstLast);
+    press(640, 260);
+    ASSERT_EQ(app->selectedPoint, 0);
+    window.specialPress(kGlutAltL, 0);
+    window.mouseDrag(700, 240);
+    const Shape& r = app->startShape;
+    ASSERT_EQ(r.size(), 4u);
+    for (const ofxPoint2f& p : r) EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(r[0].y, -1.2f);
+    EXPECT_EQ(r[1].y, -1.0f * 1.2f);
+    EXPECT_EQ(r[3].y, 1.2f);
+}
+
+TEST_F(MouseTest, DragAfterTheKeyFrameShrankUnderTheSelectionDoesNothing) {
+    setBoth({{0, -1}, {0.5f, -1}, {1, -0.5f}, {1, 0}, {1, 0.5f}, {0.5f, 1}, {0, 1}});
+    press(640, 460);
+    ASSERT_EQ(app->selectedPoint, 6);
+    // What loading a shorter record leaves.
+    setBoth({{0, -1}, {1, -1}, {1, 1}, {0, 1}});
+    window.mouseDrag(700, 300);
+    EXPECT_EQ(app->startShape, (Shape{{0, -1}, {1, -1}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(app->selectedPoint, 6);
+}
+
+TEST_F(MouseTest, SwitchingTheViewMidDragMovesTheSameIndexInTheOtherKeyFrame) {
+    app->showHelp = false;
+    press(740, 260);
+    window.mouseDrag(750, 260);
+    EXPECT_EQ(app->startShape[1], ofxPoint2f(1.1f, -1));
+    window.keyPress(' ');
+    window.keyRelease(' ');
+    ASSERT_FALSE(app->viewingStart);
+    window.mouseDrag(760, 250);
+    EXPECT_EQ(app->startShape[1], ofxPoint2f(1.1f, -1));
+    EXPECT_EQ(app->endShape[1], ofxPoint2f(1.2f, -1.1f));
+}
+
+TEST_F(MouseTest, EditingWorksWhileTheHelpScreenIsUp) {
+    ASSERT_TRUE(app->showHelp);
+    press(740, 260);
+    window.mouseDrag(760, 260);
+    EXPECT_EQ(app->startShape[1], ofxPoint2f(1.2f, -1));
+    EXPECT_TRUE(app->showHelp);
+}
+
+}  // namespace
