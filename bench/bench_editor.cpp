@@ -1,0 +1,100 @@
+// The editor's hot paths on a large outline: one de Casteljau point (the
+// double-click hit test runs it 200 times a segment), the in-between frame
+// of playback, and recording one whole frame through the headless window.
+
+#include "ofAppHeadlessWindow.h"
+#include "ofAppRunner.h"
+#include "ofClock.h"
+#include "ofGraphics.h"
+#include "ofLoopCore.h"
+#include "testApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kSegments = 1000;
+
+// A wavy half outline of 1,000 segments (3,001 points), anchors on the axis at both ends.
+std::vector<ofxPoint2f> bigOutline(float scale) {
+    std::vector<ofxPoint2f> s;
+    const int n = 3 * kSegments + 1;
+    for (int i = 0; i < n; ++i) {
+        const float u = static_cast<float>(i) / (n - 1);
+        const float x = (i == 0 || i == n - 1) ? 0.0f : scale * (1.5f + 0.5f * std::sin(40.0f * u));
+        s.push_back(ofxPoint2f(x, scale * (2.0f * u - 1.0f) * 3.0f));
+    }
+    return s;
+}
+
+struct Editor {
+    ofManualClock clock;
+    ofAppHeadlessWindow window;
+    testApp* app = nullptr;
+
+    Editor() {
+        ofLoop::reset();
+        clock.millis = 1000;
+        clock.install();
+        ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
+        app = new testApp;
+        ofRunApp(app);
+        window.reportSize();
+        app->showHelp = false;
+        app->gui.setVisible(false);  // the editor's own drawing, not the panel's
+        app->startShape = bigOutline(1.0f);
+        app->endShape = bigOutline(1.3f);
+    }
+    ~Editor() {
+        ofLoop::runExitHandler();
+        ofLoop::reset();
+        ofResetClockSource();
+    }
+};
+
+void BM_bezierPoint(benchmark::State& state) {
+    const std::vector<ofxPoint2f> s = bigOutline(1.0f);
+    int seg = 0, j = 0;
+    for (auto _ : state) {
+        const int k = 3 * seg;
+        ofPoint p = bezierPoint(s[k], s[k + 1], s[k + 2], s[k + 3], static_cast<float>(j / 200.0));
+        benchmark::DoNotOptimize(p);
+        if (++j == 200) {
+            j = 0;
+            seg = (seg + 1) % kSegments;
+        }
+    }
+}
+BENCHMARK(BM_bezierPoint);
+
+void BM_interpolateShapes(benchmark::State& state) {
+    Editor e;
+    float stage = 0.0f;
+    for (auto _ : state) {
+        std::vector<ofxPoint2f> r = e.app->interpolateShapes(stage);
+        benchmark::DoNotOptimize(r.data());
+        stage = stage >= 100.0f ? 0.5f : stage + 0.5f;
+    }
+    state.SetItemsProcessed(state.iterations() * (3 * kSegments + 1));
+}
+BENCHMARK(BM_interpolateShapes);
+
+// One display turn: the draw list cleared, testApp::draw recorded, the frame handed on.
+void BM_recordFrame(benchmark::State& state) {
+    Editor e;
+    e.app->play = state.range(0) != 0;
+    e.app->animationStage = 37.0f;
+    for (auto _ : state) {
+        e.window.display();
+        benchmark::DoNotOptimize(e.window.lastFrame().primitives.data());
+    }
+    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().primitives.size());
+}
+BENCHMARK(BM_recordFrame)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
