@@ -1,9 +1,9 @@
 #include "ofGLBackend.h"
 
 #include "ofBitmapFont.h"
+#include "ofFillSpans.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glx.h>
 
 #include <algorithm>
@@ -41,42 +41,26 @@ void drawVertices(GLenum mode, const std::vector<ofVertex2>& v) {
     glEnd();
 }
 
-// GLU's tessellator: odd winding rule, no boundary line.
-void GLAPIENTRY tessBegin(GLenum type) { glBegin(type); }
-void GLAPIENTRY tessEnd() { glEnd(); }
-void GLAPIENTRY tessVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
-void GLAPIENTRY tessCombine(GLdouble coords[3], void* [4], GLfloat [4], void** out, void* user) {
-    auto* store = static_cast<std::vector<std::vector<GLdouble>>*>(user);
-    store->push_back({coords[0], coords[1], coords[2]});
-    *out = store->back().data();
-}
-
-void drawPolygon(const std::vector<ofVertex2>& v) {
-    static GLUtesselator* tess = nullptr;
-    if (!tess) {
-        tess = gluNewTess();
-        gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<void(GLAPIENTRY*)()>(tessBegin));
-        gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<void(GLAPIENTRY*)()>(tessEnd));
-        gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<void(GLAPIENTRY*)()>(tessVertex));
-        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<void(GLAPIENTRY*)()>(tessCombine));
-        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-        gluTessNormal(tess, 0.0, 0.0, 1.0);
+// Filled shapes go through the odd-rule span fill and are drawn as one quad
+// per run of pixels, in window coordinates (the translation and the pixel
+// shift are already in the runs). Runs never overlap, so blending touches
+// every pixel once.
+void drawPolygon(const ofPrimitive& p, int width, int height) {
+    static ofSpanFiller filler;
+    const std::vector<ofFillSpan>& spans =
+        filler.fill(p.vertices, p.state.tx + kPixelShift, p.state.ty + kPixelShift, width, height);
+    if (spans.empty()) return;
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    for (const ofFillSpan& s : spans) {
+        const float y0 = static_cast<float>(s.y), y1 = y0 + 1.0f;
+        const float x0 = static_cast<float>(s.x0), x1 = static_cast<float>(s.x1);
+        glVertex2f(x0, y0);
+        glVertex2f(x1, y0);
+        glVertex2f(x1, y1);
+        glVertex2f(x0, y1);
     }
-    std::vector<GLdouble> coords;
-    coords.reserve(v.size() * 3);
-    for (const ofVertex2& p : v) {
-        coords.push_back(p.x);
-        coords.push_back(p.y);
-        coords.push_back(0.0);
-    }
-    // Combine callbacks need stable storage; a list of small vectors keeps each put.
-    std::vector<std::vector<GLdouble>> combined;
-    combined.reserve(v.size() * 2 + 16);
-    gluTessBeginPolygon(tess, &combined);
-    gluTessBeginContour(tess);
-    for (size_t i = 0; i < v.size(); ++i) gluTessVertex(tess, &coords[i * 3], &coords[i * 3]);
-    gluTessEndContour(tess);
-    gluTessEndPolygon(tess);
+    glEnd();
 }
 
 // One point per set pixel: it follows the translation, the colour and the
@@ -149,7 +133,7 @@ void ofGLRender(const ofDrawList& frame) {
                 break;
             case ofPrimitiveKind::Polygon:
                 applyState(p.state);
-                drawPolygon(p.vertices);
+                drawPolygon(p, frame.width, frame.height);
                 break;
             case ofPrimitiveKind::Text:
                 applyState(p.state);
