@@ -57,6 +57,9 @@ px help.png 105 360 "50 50 50" "horizontal axis left of the box"
 px help.png 650 105 "30 30 30" "grid column x = 650"
 px help.png 105 350 "30 30 30" "grid row y = 350"
 px help.png 655 105 "0 0 0" "background between grid lines"
+# Line width 1: the axis is one pixel wide.
+px help.png 639 105 "0 0 0" "left of the vertical axis"
+px help.png 641 105 "0 0 0" "right of the vertical axis"
 
 # Inside the box: (20,20,20) at alpha 200 over what lies below.
 # Row 215 lies between the frame and the first line of text.
@@ -93,6 +96,21 @@ has edit.png 100 1 540 300 "255 255 255" || e2e_fail "no outline on the left at 
 if has edit.png 60 1 720 360 "255 255 255"; then e2e_fail "white right of the outline"; fi
 if has edit.png 1 30 640 220 "255 255 255"; then e2e_fail "white above the outline"; fi
 if has edit.png 1 30 640 470 "255 255 255"; then e2e_fail "white below the outline"; fi
+# The panel has drawn and left line width 0.5: lines stay one pixel wide.
+px edit.png 640 105 "50 50 50" "vertical axis, line width 0.5"
+px edit.png 639 105 "0 0 0" "left of the axis, line width 0.5"
+px edit.png 641 105 "0 0 0" "right of the axis, line width 0.5"
+# The hint text at (10, H - 10) in the panel's (204,204,204): its cell spans
+# rows 699 to 712, its first glyph starts at column 10, and nothing of it
+# lies outside.
+# The stem of its "P" stands in column 10 from row 700 down to row 709,
+# the last row above the baseline.
+px edit.png 10 700 "204 204 204" "top of the hint's P"
+px edit.png 10 709 "204 204 204" "foot of the hint's P on the baseline"
+if has edit.png 1 14 9 699 "204 204 204"; then e2e_fail "hint text left of x = 10"; fi
+if has edit.png 8 1 10 710 "204 204 204"; then e2e_fail "hint's P reaches below the baseline"; fi
+if has edit.png 420 1 0 698 "204 204 204"; then e2e_fail "hint text above its cell"; fi
+if has edit.png 420 1 0 713 "204 204 204"; then e2e_fail "hint text below its cell"; fi
 # The anchor squares (0,128,255) at the ends, 7 x 7 about (640,260).
 px edit.png 636 260 "0 128 255" "anchor square's left side"
 px edit.png 643 262 "0 128 255" "anchor square's right side"
