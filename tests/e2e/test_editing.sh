@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# Editing with real X input: drags with and without Control, Shift and Alt
+# pressed after the drag began, a double click inserting an anchor and an
+# Alt-click deleting it, Space, "C", "L", "S" and "F". Results are read from
+# the console and from the last record that "S" appends to SavedShapes.xml.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# Prints the last Animation record as lines "start|end index x y".
+last_record() {
+  python3 - "$E2E_DIR/data/SavedShapes.xml" <<'EOF'
+import sys, xml.etree.ElementTree as ET
+text = open(sys.argv[1]).read()
+root = ET.fromstring("<r>" + text + "</r>")
+rec = root.findall("Animation")[-1]
+for name, points in zip(("start", "end"), rec.findall("Points")):
+    for i, p in enumerate(points.findall("Point")):
+        print(name, i, p.findtext("x"), p.findtext("y"))
+EOF
+}
+
+records() { grep -c '^<Animation>' "$E2E_DIR/data/SavedShapes.xml" 2>/dev/null || echo 0; }
+
+# Saves with "S" and checks that one record was added.
+save() {
+  local before after
+  before=$(records)
+  e2e_key s
+  after=$(records)
+  [ "$after" -eq $((before + 1)) ] || e2e_fail "S left $after records (had $before)"
+  last_record >"$E2E_DIR/last.txt"
+}
+
+count() { grep -c "^$1 " "$E2E_DIR/last.txt"; }
+
+# expect_point start|end index x y [tolerance]
+expect_point() {
+  local got
+  got=$(awk -v k="$1" -v i="$2" '$1 == k && $2 == i {print $3, $4}' "$E2E_DIR/last.txt")
+  [ -n "$got" ] || e2e_fail "$1 point $2 missing"
+  awk -v g="$got" -v x="$3" -v y="$4" -v t="${5:-0.0005}" 'BEGIN {
+    split(g, a, " "); dx = a[1] - x; dy = a[2] - y
+    exit !(dx <= t && dx >= -t && dy <= t && dy >= -t) }' ||
+    e2e_fail "$1 point $2 is ($got), expected ($3, $4)"
+}
+
+# Console lines written since the mark.
+mark() { E2E_MARK=$(wc -l <"$E2E_OUT"); }
+# The save line may reach the file late (buffered), so it is left out here.
+since_mark() { tail -n +$((E2E_MARK + 1)) "$E2E_OUT" | grep -v '^Shape Animation saved to XML!$' || true; }
+expect_console() {
+  local got
+  got=$(since_mark)
+  [ "$got" = "$1" ] || e2e_fail "console after mark: '$got', expected '$1'"
+}
+
+# Press at the first point, hold the key down, then move and release.
+drag_with_key() {
+  local key=$1 x0=$2 y0=$3 x1=$4 y1=$5 steps=8
+  e2e_move "$x0" "$y0"
+  xdotool mousedown 1
+  e2e_settle 0.15
+  xdotool keydown "$key"
+  e2e_settle 0.15
+  for i in $(seq 1 "$steps"); do
+    e2e_move $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.03
+  done
+  xdotool mouseup 1
+  e2e_settle 0.15
+  xdotool keyup "$key"
+  e2e_settle
+}
+
+geometry() {
+  xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p, g}'
+}
+
+e2e_start
+start_geometry=$(geometry)
+[ "${start_geometry#* }" = "1280x720" ] || e2e_fail "window is $start_geometry, expected 1280x720"
+# Coordinates below are window pixels; without a window manager the window
+# may sit a pixel off the screen's corner, so moves add its position.
+WIN_X=$(echo "$start_geometry" | cut -d' ' -f1 | cut -d, -f1)
+WIN_Y=$(echo "$start_geometry" | cut -d' ' -f1 | cut -d, -f2)
+e2e_move() { xdotool mousemove --sync $(($1 + WIN_X)) $(($2 + WIN_Y)); }
+
+# The first key only hides the help screen: this "S" saves nothing.
+e2e_key s
+[ "$(records)" -eq 0 ] || e2e_fail "the key that hid the help screen saved"
+
+# Handle 1 from (740,260) to (790,250): (1.5, -1.1).
+mark
+e2e_drag 740 260 790 250
+expect_console "User selected point 1"
+# Anchor 0 from (640,260) to (660,240): held on the axis, its handle follows by (0, -0.2).
+mark
+e2e_drag 640 260 660 240
+expect_console "User selected point 0"
+# Anchor 3 with Control held from (640,460) to (640,480): its handle 2 stays.
+xdotool keydown ctrl
+e2e_settle 0.15
+mark
+e2e_drag 640 460 640 480
+xdotool keyup ctrl
+e2e_settle
+expect_console "User selected point 3"
+save
+[ "$(count start)" -eq 4 ] || e2e_fail "start shape has $(count start) points"
+expect_point start 0 0 -1.2
+expect_point start 1 1.5 -1.3
+expect_point start 2 1 1
+expect_point start 3 0 1.2
+expect_point end 1 1 -1  # only the viewed key frame is edited
+
+# Shift pressed after the press, then handle 2 from (740,460) to (760,470):
+# every point moves by (0.2, 0.1).
+mark
+drag_with_key shift 740 460 760 470
+expect_console "User selected point 2"
+save
+expect_point start 0 0.2 -1.1
+expect_point start 1 1.7 -1.2
+expect_point start 2 1.2 1.1
+expect_point start 3 0.2 1.3
+
+# Alt pressed after the press, then handle 2 from (760,470) to (880,580):
+# (1.2, 1.1) to (2.4, 2.2) doubles every coordinate about the centre.
+mark
+drag_with_key alt 760 470 880 580
+expect_console "User selected point 2"
+save
+expect_point start 0 0.4 -2.2 0.002
+expect_point start 1 3.4 -2.4 0.002
+expect_point start 2 2.4 2.2
+expect_point start 3 0.4 2.6 0.002
+
+# Space: the end shape, still the start-up outline. A double click on its
+# curve at t = 0.5, (715,360), inserts an anchor into both key frames.
+e2e_key space
+mark
+e2e_doubleclick 715 360
+expect_console "No point selected by user!"
+save
+[ "$(count start)" -eq 7 ] || e2e_fail "start shape has $(count start) points after the double click"
+[ "$(count end)" -eq 7 ] || e2e_fail "end shape has $(count end) points after the double click"
+expect_point end 3 0.75 0 0.03
+expect_point end 6 0 1
+
+# Alt-click on the new anchor deletes it (and its handles) from both.
+sleep 0.3
+xdotool keydown alt
+e2e_settle 0.15
+mark
+e2e_click 715 360
+xdotool keyup alt
+e2e_settle
+expect_console "No point selected by user!"
+save
+[ "$(count start)" -eq 4 ] || e2e_fail "start shape has $(count start) points after the Alt-click"
+[ "$(count end)" -eq 4 ] || e2e_fail "end shape has $(count end) points after the Alt-click"
+expect_point end 0 0 -1
+expect_point end 3 0 1
+
+# Edit the end shape, then "C" copies it onto the start shape.
+e2e_drag 640 460 640 500
+e2e_key c
+save
+expect_point end 3 0 1.4
+expect_point start 3 0 1.4
+expect_point start 0 0 -1
+
+# "L" gives back the last record after a further edit.
+e2e_drag 640 500 640 420
+e2e_key l
+save
+expect_point end 3 0 1.4
+expect_point start 3 0 1.4
+
+# "F" twice: full screen, then a 1280 x 720 window where it was.
+e2e_key f
+e2e_settle 0.5
+full=$(geometry)
+[ "${full#* }" = "1920x1080" ] || e2e_fail "full screen gave $full"
+e2e_key f
+e2e_settle 0.5
+[ "$(geometry)" = "$start_geometry" ] || e2e_fail "back from full screen gave $(geometry), not $start_geometry"
+# The centre followed: the end shape's anchor 0 is still picked at (640,260).
+mark
+e2e_click 640 260
+expect_console "User selected point 0"
+
+e2e_quit
+echo "ok"
