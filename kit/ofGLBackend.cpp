@@ -86,18 +86,6 @@ void drawText(const ofPrimitive& p) {
     glEnd();
 }
 
-// Whether the space-separated extension list names ext exactly.
-bool hasExtension(const char* list, const char* ext) {
-    if (!list) return false;
-    const size_t n = std::strlen(ext);
-    for (const char* at = std::strstr(list, ext); at; at = std::strstr(at + 1, ext)) {
-        const bool startOk = at == list || at[-1] == ' ';
-        const bool endOk = at[n] == ' ' || at[n] == '\0';
-        if (startOk && endOk) return true;
-    }
-    return false;
-}
-
 template <class Fn>
 Fn glxProc(const char* name) {
     return reinterpret_cast<Fn>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
@@ -144,6 +132,17 @@ void ofGLRender(const ofDrawList& frame) {
     glFlush();
 }
 
+bool ofGLHasExtension(const char* list, const char* ext) {
+    if (!list || !ext || !*ext) return false;
+    const size_t n = std::strlen(ext);
+    for (const char* at = std::strstr(list, ext); at; at = std::strstr(at + 1, ext)) {
+        const bool startOk = at == list || at[-1] == ' ';
+        const bool endOk = at[n] == ' ' || at[n] == '\0';
+        if (startOk && endOk) return true;
+    }
+    return false;
+}
+
 // glXGetProcAddress hands out an address for any name, so only a swap
 // control that the extension string lists is called.
 void ofGLSetSwapInterval(int interval) {
@@ -156,20 +155,20 @@ void ofGLSetSwapInterval(int interval) {
     using SwapExt = void (*)(Display*, GLXDrawable, int);
     using SwapMesa = int (*)(unsigned int);
     using SwapSgi = int (*)(int);
-    if (hasExtension(extensions, "GLX_EXT_swap_control")) {
+    if (ofGLHasExtension(extensions, "GLX_EXT_swap_control")) {
         if (auto ext = glxProc<SwapExt>("glXSwapIntervalEXT")) {
             ext(display, drawable, interval);
             return;
         }
     }
-    if (hasExtension(extensions, "GLX_MESA_swap_control")) {
+    if (ofGLHasExtension(extensions, "GLX_MESA_swap_control")) {
         if (auto mesa = glxProc<SwapMesa>("glXSwapIntervalMESA")) {
             mesa(static_cast<unsigned int>(interval));
             return;
         }
     }
     // The SGI control rejects 0: it can only turn vertical sync on.
-    if (interval > 0 && hasExtension(extensions, "GLX_SGI_swap_control")) {
+    if (interval > 0 && ofGLHasExtension(extensions, "GLX_SGI_swap_control")) {
         if (auto sgi = glxProc<SwapSgi>("glXSwapIntervalSGI")) sgi(interval);
     }
 }
