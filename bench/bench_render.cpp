@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -86,6 +87,20 @@ void BM_RecordAndRenderFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RecordAndRenderFrame)->Unit(benchmark::kMillisecond);
+
+// Fifteen lines of 75 characters, about what the help screen draws each frame.
+void BM_HelpSizedTextThroughBackend(benchmark::State& state) {
+    ofBeginFrameRecording(kWidth, kHeight);
+    ofSetColor(255, 255, 255);
+    const std::string line = "You can use your mouse to click and drag a point or bezier handle. If you..";
+    for (int i = 0; i < 15; ++i) ofDrawBitmapString(line, 320.0f, 235.0f + 15.0f * i);
+    const ofDrawList& frame = ofGetFrameDrawList();
+    for (auto _ : state) {
+        ofGLRender(frame);
+        glFinish();
+    }
+}
+BENCHMARK(BM_HelpSizedTextThroughBackend)->Unit(benchmark::kMillisecond);
 
 void setUpPixelProjection() {
     glViewport(0, 0, kWidth, kHeight);

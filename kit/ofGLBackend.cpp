@@ -3,7 +3,9 @@
 #include "ofBitmapFont.h"
 #include "ofFillSpans.h"
 
+#define GL_GLEXT_PROTOTYPES 1  // glWindowPos (OpenGL 1.4)
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glx.h>
 
 #include <algorithm>
@@ -63,27 +65,39 @@ void drawPolygon(const ofPrimitive& p, int width, int height) {
     glEnd();
 }
 
-// One point per set pixel: it follows the translation, the colour and the
-// blending like any other primitive, and a text partly off the window still
-// shows its visible part (a raster position off the window would drop it all).
-void drawText(const ofPrimitive& p) {
+// The glyphs bottom row first, as glBitmap reads them.
+struct GlyphBitmaps {
+    unsigned char rows[OF_BITMAP_LAST_CODE - OF_BITMAP_FIRST_CODE + 1][OF_BITMAP_CELL_ROWS];
+    GlyphBitmaps() {
+        for (int code = OF_BITMAP_FIRST_CODE; code <= OF_BITMAP_LAST_CODE; ++code)
+            for (int r = 0; r < OF_BITMAP_CELL_ROWS; ++r)
+                rows[code - OF_BITMAP_FIRST_CODE][r] = ofBitmapGlyph(code)[OF_BITMAP_CELL_ROWS - 1 - r];
+    }
+};
+
+// Each glyph is one glBitmap in the current colour, blended like any other
+// primitive. The raster position is set in window coordinates (glWindowPos),
+// which stays valid off the window, so a text partly outside still shows its
+// visible part; the translation is therefore applied here.
+void drawText(const ofPrimitive& p, int height) {
+    static const GlyphBitmaps bitmaps;
     const std::vector<ofBitmapGlyphPlace> glyphs = ofBitmapLayout(p.text, p.x, p.y);
     if (glyphs.empty()) return;
-    glDisable(GL_POINT_SMOOTH);
-    glPointSize(1.0f);
-    glBegin(GL_POINTS);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    const int descent = OF_BITMAP_CELL_ROWS - OF_BITMAP_ASCENT;
     for (const ofBitmapGlyphPlace& g : glyphs) {
-        const unsigned char* rows = ofBitmapGlyph(g.code);
-        // The cell's top row lies 11 rows above the baseline row.
-        const float left = std::floor(g.x), top = std::floor(g.y) - OF_BITMAP_ASCENT;
-        for (int r = 0; r < OF_BITMAP_CELL_ROWS; ++r) {
-            if (!rows[r]) continue;
-            for (int c = 0; c < OF_BITMAP_CELL_WIDTH; ++c) {
-                if (rows[r] & (0x80 >> c)) glVertex2f(left + c, top + r);
-            }
-        }
+        // Baseline row y: the cell runs from row y - 11 down to row y + 2;
+        // window rows count from the bottom.
+        const int x = static_cast<int>(std::floor(g.x + p.state.tx + kPixelShift));
+        const int y = static_cast<int>(std::floor(g.y + p.state.ty + kPixelShift));
+        glWindowPos2i(x, height - 1 - (y + descent - 1));
+        glBitmap(OF_BITMAP_CELL_WIDTH, OF_BITMAP_CELL_ROWS, 0.0f, 0.0f, 0.0f, 0.0f,
+                 bitmaps.rows[g.code - OF_BITMAP_FIRST_CODE]);
     }
-    glEnd();
 }
 
 template <class Fn>
@@ -125,7 +139,7 @@ void ofGLRender(const ofDrawList& frame) {
                 break;
             case ofPrimitiveKind::Text:
                 applyState(p.state);
-                drawText(p);
+                drawText(p, frame.height);
                 break;
         }
     }
