@@ -159,6 +159,16 @@ TEST_F(DrawTest, GridAt1280x720And10Has126VerticalAnd70HorizontalLines) {
     EXPECT_TRUE(linesIn(frame(), rgb(30, 30, 30)).empty());
 }
 
+TEST_F(DrawTest, GridSizeBelowOneDrawsNoGridInsteadOfLoopingForever) {
+    for (int g : {0, -5}) {
+        app->gridSize = g;
+        const ofDrawList& f = frame();
+        EXPECT_TRUE(linesIn(f, rgb(30, 30, 30)).empty()) << g;
+        EXPECT_EQ(linesIn(f, rgb(50, 50, 50)).size(), 2u) << g;
+        EXPECT_EQ(outline(f).vertices.size(), 42u) << g;
+    }
+}
+
 TEST_F(DrawTest, AxesRunThroughTheIntegerCentre) {
     struct Case { int w, h; bool grid; };
     for (Case c : {Case{1280, 720, true}, Case{1281, 721, true}, Case{1281, 721, false}, Case{640, 200, false}}) {
@@ -451,6 +461,37 @@ TEST_F(DrawTest, HelpScreenReplacesThePanelAndTheTexts) {
     EXPECT_EQ(f.primitives.at(box).kind, Kind::Polygon);
     EXPECT_EQ(f.primitives.at(box).state.color, (ofColorRGBA{20, 20, 20, 200}));
     EXPECT_GT(box, at + 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawTest, StatusTextsWithThePanelVisibleTakeThePanelsColour) {
+    app->gui.setVisible(true);
+    ASSERT_TRUE(app->gui.isVisible());
+    for (bool viewingStart : {true, false}) {
+        app->viewingStart = viewingStart;
+        window.idle();
+        const std::string ownRate = "FPS: " + ofToString(static_cast<double>(ofGetFrameRate()), 7);
+        window.display();
+        const ofDrawList& f = window.lastFrame();
+        ASSERT_GE(f.primitives.size(), 3u);
+        const ofPrimitive& hint = f.primitives[f.primitives.size() - 2];
+        const ofPrimitive& view = f.primitives.back();
+        EXPECT_EQ(hint.text, "Press TAB to toggle GUI, Press H to show Splash/Help");
+        EXPECT_EQ(view.text, viewingStart ? "Viewing START SHAPE!" : "Viewing END SHAPE!");
+        EXPECT_EQ(hint.state.color, rgb(204, 204, 204));
+        EXPECT_EQ(view.state.color, rgb(204, 204, 204));
+        // The panel drew between the marks and the hint, and no white rate of the program's own.
+        const ofPrimitive& before = f.primitives[f.primitives.size() - 3];
+        EXPECT_FALSE(before.kind == Kind::Text && before.text == ownRate && before.x == 10 && before.y == 20 &&
+                     before.state.color == rgb(255, 255, 255));
+        size_t lastMark = 0;
+        for (size_t i = 0; i < f.primitives.size(); ++i)
+            if (f.primitives[i].state.tx == 640.0f) lastMark = i;
+        EXPECT_LT(lastMark + 1, f.primitives.size() - 2) << "the panel drew nothing";
+    }
 }
 
 }  // namespace
