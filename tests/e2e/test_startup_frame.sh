@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The start-up frame on screen, through the real GL backend: the help box
-# over the grid, axes and outline, then the outline alone once a key hides it.
+# over the grid, axes and outline, then the outline alone once a key hides
+# it, then filled while "V" is held.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # Every pixel of a horizontal (w x 1) or vertical (1 x h) run, one "R G B" a line.
@@ -114,6 +115,18 @@ if has edit.png 420 1 0 713 "204 204 204"; then e2e_fail "hint text below its ce
 # The anchor squares (0,128,255) at the ends, 7 x 7 about (640,260).
 px edit.png 636 260 "0 128 255" "anchor square's left side"
 px edit.png 643 262 "0 128 255" "anchor square's right side"
+
+# "V" held: the outline filled in white over the axes, no grid, no handles.
+e2e_keydown v
+e2e_shot fill.png
+e2e_keyup v
+for inside in "650 350" "640 360" "600 300" "700 420" "566 360" "714 360"; do
+  px fill.png $inside "255 255 255" "filled outline"
+done
+for outside in "720 300" "560 365" "650 255" "740 260"; do
+  px fill.png $outside "0 0 0" "outside the filled outline"
+done
+px fill.png 640 105 "50 50 50" "axis beside the filled outline"
 
 e2e_quit
 echo "ok"
