@@ -40,6 +40,7 @@ void testApp::setup() {
     gui.setPage(1);
     gui.setVisible(true);
 
+    xml.loadFile("SavedShapes.xml");
     startShape.push_back(ofxPoint2f(0, -1));
     startShape.push_back(ofxPoint2f(1, -1));
     startShape.push_back(ofxPoint2f(1, 1));

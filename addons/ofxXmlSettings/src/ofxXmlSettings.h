@@ -1,7 +1,75 @@
 #pragma once
 // An XML document with a current-tag cursor, over TinyXML.
+//
+// The document is a list of top-level nodes (several top-level elements are
+// fine). Tag paths are element names joined by ":"; the index picks among the
+// current node's children of the first name, every further name takes the
+// first child of that name. Files live in the data folder.
+
+#include <tinyxml.h>
+
+#include <string>
+#include <vector>
 
 class ofxXmlSettings {
 public:
-    ofxXmlSettings() = default;
+    // Deeper nesting than this is refused when reading a file: no record needs
+    // it, and the parser recurses once per level.
+    static constexpr int MAX_NESTING = 256;
+
+    ofxXmlSettings();
+    ofxXmlSettings(const ofxXmlSettings&) = delete;
+    ofxXmlSettings& operator=(const ofxXmlSettings&) = delete;
+
+    // Reads "data/"+name into the document and puts the cursor at the
+    // document. A missing file leaves the document as it was. A file that is
+    // there but cannot be read or parsed (or nests too deeply) leaves the
+    // document empty, is reported on the console, and is set aside by the
+    // first save to that name instead of being overwritten.
+    bool loadFile(const std::string& name);
+    // Writes the whole document to "data/"+name through a temporary file, so
+    // the old file stays whole if anything fails. On failure prints one line
+    // naming the file and the reason and returns false.
+    bool saveFile(const std::string& name);
+
+    // Child elements of the current node named exactly tag.
+    int getNumTags(const std::string& tag) const;
+    // Moves into the which-th child element named tag (below 0 counts as 0);
+    // prints "pushTag - tag not found" when there is none.
+    bool pushTag(const std::string& tag, int which = 0);
+    // Back to the parent (stays at the document at depth 0); returns the depth.
+    int popTag();
+    int getPushLevel() const { return level_; }
+
+    // Appends an empty element named tag to the current node; returns its
+    // index among the current node's children of that name.
+    int addTag(const std::string& tag);
+
+    // Walks the path from the current node, creating what is missing, and
+    // makes value the last element's only content. A which below 0 appends a
+    // new first element even when one of that name exists.
+    void setValue(const std::string& path, const std::string& value, int which = 0);
+    // The same with the number written by "%f".
+    void setValue(const std::string& path, double value, int which = 0);
+    // The addressed element's text read by strtod, or defaultValue when the
+    // element is missing or its first child is not text.
+    double getValue(const std::string& path, double defaultValue, int which = 0) const;
+
+    // The document as it is written to a file (signature included).
+    std::string toString() const;
+
+private:
+    static std::vector<std::string> splitPath(const std::string& path);
+    const TiXmlElement* findPath(const std::string& path, int which) const;
+    int putValue(const std::string& path, const std::string& value, int which);
+    void resetCursor();
+    void printInto(std::string& out) const;
+    bool setAsideUnreadable(const std::string& path);
+
+    TiXmlDocument doc_;
+    TiXmlNode* current_;
+    int level_ = 0;
+    bool hadSignature_ = false;     // the file read began with EF BB BF
+    std::string unreadablePath_;    // a file that is there but could not be read
+    std::string printed_;           // reused by every save: no fresh pages each time
 };

@@ -1,0 +1,126 @@
+#include "ofxXmlSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The which-th child element of parent named name, or null.
+template <class Node>
+auto nthChild(Node* parent, const std::string& name, int which) -> decltype(parent->FirstChildElement()) {
+    int seen = 0;
+    for (auto* e = parent->FirstChildElement(name.c_str()); e; e = e->NextSiblingElement(name.c_str())) {
+        if (seen++ == which) return e;
+    }
+    return nullptr;
+}
+
+int countChildren(const TiXmlNode* parent, const std::string& name) {
+    int n = 0;
+    for (const TiXmlElement* e = parent->FirstChildElement(name.c_str()); e; e = e->NextSiblingElement(name.c_str())) {
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+ofxXmlSettings::ofxXmlSettings() : current_(&doc_) {}
+
+void ofxXmlSettings::resetCursor() {
+    current_ = &doc_;
+    level_ = 0;
+}
+
+std::vector<std::string> ofxXmlSettings::splitPath(const std::string& path) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t colon = path.find(':', start);
+        if (colon == std::string::npos) colon = path.size();
+        if (colon > start) names.push_back(path.substr(start, colon - start));
+        start = colon + 1;
+    }
+    return names;
+}
+
+int ofxXmlSettings::getNumTags(const std::string& tag) const { return countChildren(current_, tag); }
+
+bool ofxXmlSettings::pushTag(const std::string& tag, int which) {
+    TiXmlElement* e = nthChild(current_, tag, which < 0 ? 0 : which);
+    if (!e) {
+        std::printf("pushTag - tag not found\n");
+        return false;
+    }
+    current_ = e;
+    ++level_;
+    return true;
+}
+
+int ofxXmlSettings::popTag() {
+    if (level_ >= 1 && current_->Parent()) {
+        current_ = current_->Parent();
+        --level_;
+    } else {
+        resetCursor();
+    }
+    return level_;
+}
+
+int ofxXmlSettings::addTag(const std::string& tag) { return putValue(tag, "", -1); }
+
+void ofxXmlSettings::setValue(const std::string& path, const std::string& value, int which) {
+    putValue(path, value, which);
+}
+
+void ofxXmlSettings::setValue(const std::string& path, double value, int which) {
+    // "%f" of a large value runs to hundreds of digits; size the buffer to fit.
+    int n = std::snprintf(nullptr, 0, "%f", value);
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(&text[0], text.size(), "%f", value);
+    text.resize(static_cast<size_t>(n));
+    putValue(path, text, which);
+}
+
+// Returns the index of the path's first element among its namesakes.
+int ofxXmlSettings::putValue(const std::string& path, const std::string& value, int which) {
+    std::vector<std::string> names = splitPath(path);
+    if (names.empty()) return -1;
+
+    TiXmlNode* found = current_;  // the last element the walk found
+    size_t k = 0;
+    if (which >= 0) {
+        for (; k < names.size(); ++k) {
+            TiXmlElement* next = k == 0 ? nthChild(found, names[0], which) : found->FirstChildElement(names[k].c_str());
+            if (!next) break;
+            found = next;
+        }
+    }
+    // Found at the first name: its index is which; else it is appended last.
+    int index = k > 0 ? which : countChildren(current_, names[0]);
+
+    if (k == names.size()) {
+        found->Clear();
+    } else {
+        // The missing rest of the path as a chain, the text in its last link.
+        for (; k < names.size(); ++k) found = found->LinkEndChild(new TiXmlElement(names[k]));
+    }
+    if (!value.empty()) found->LinkEndChild(new TiXmlText(value));
+    return index;
+}
+
+const TiXmlElement* ofxXmlSettings::findPath(const std::string& path, int which) const {
+    std::vector<std::string> names = splitPath(path);
+    if (names.empty()) return nullptr;
+    const TiXmlElement* e = nthChild(static_cast<const TiXmlNode*>(current_), names[0], which < 0 ? 0 : which);
+    for (size_t k = 1; e && k < names.size(); ++k) e = e->FirstChildElement(names[k].c_str());
+    return e;
+}
+
+double ofxXmlSettings::getValue(const std::string& path, double defaultValue, int which) const {
+    const TiXmlElement* e = findPath(path, which);
+    if (!e) return defaultValue;
+    const TiXmlNode* first = e->FirstChild();
+    if (!first || !first->ToText()) return defaultValue;
+    return std::strtod(first->Value(), nullptr);
+}

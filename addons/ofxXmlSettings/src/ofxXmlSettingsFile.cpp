@@ -1,0 +1,171 @@
+// Reading and writing the document's file.
+
+#include "ofxXmlSettings.h"
+
+#include "ofFileUtils.h"
+#include "ofUtils.h"
+#include "ofxXmlNesting.h"
+#include "ofxXmlPrinter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+#include <unistd.h>
+
+namespace {
+
+const char SIGNATURE[] = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
+
+// The whole file, or false with errno's reason.
+bool readWholeFile(const std::string& path, std::string& out, int& err) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        err = errno;
+        return false;
+    }
+    out.clear();
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !std::ferror(f);
+    err = ok ? 0 : errno;
+    std::fclose(f);
+    return ok;
+}
+
+bool onlyWhiteSpace(const std::string& s, size_t from) {
+    return s.find_first_not_of(" \t\r\n", from) == std::string::npos;
+}
+
+int lineOf(const std::string& text, size_t offset) {
+    int line = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) line += text[i] == '\n';
+    return line;
+}
+
+// TinyXML's own file loader turns CR LF and lone CR into LF before parsing.
+std::string normaliseLineEnds(std::string in) {
+    if (in.find('\r') == std::string::npos) return in;
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '\r') {
+            out += '\n';
+            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ofxXmlSettings::loadFile(const std::string& name) {
+    const std::string path = ofToDataPath(name);
+    resetCursor();
+
+    std::string text;
+    int err = 0;
+    if (!readWholeFile(path, text, err)) {
+        if (err == ENOENT) {
+            if (unreadablePath_ == path) unreadablePath_.clear();
+            return false;  // nothing there: the document stays as it was
+        }
+        doc_.Clear();
+        hadSignature_ = false;
+        unreadablePath_ = path;
+        std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n",
+                    path.c_str(), std::strerror(err));
+        return false;
+    }
+
+    doc_.Clear();
+    hadSignature_ = text.compare(0, 3, SIGNATURE) == 0;
+    text = normaliseLineEnds(std::move(text));
+
+    std::string reason;
+    if (xmlNestingDepth(text, MAX_NESTING) > MAX_NESTING) {
+        reason = "elements nested deeper than " + std::to_string(MAX_NESTING) + " levels";
+    } else if (std::memchr(text.data(), '\0', text.size())) {
+        reason = "a zero byte at line " + std::to_string(lineOf(text, text.find('\0')));
+    } else if (onlyWhiteSpace(text, hadSignature_ ? 3 : 0)) {
+        // An empty file holds nothing to lose: an empty document.
+    } else {
+        const char* end = doc_.Parse(text.c_str());
+        if (doc_.Error()) {
+            reason = std::string(doc_.ErrorDesc()) + " at line " + std::to_string(doc_.ErrorRow()) + ", column " +
+                     std::to_string(doc_.ErrorCol());
+        } else if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str()))) {
+            // The parser stops quietly at text it cannot place at the top level.
+            reason = "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
+        }
+    }
+
+    if (!reason.empty()) {
+        doc_.Clear();
+        hadSignature_ = false;
+        unreadablePath_ = path;
+        std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n",
+                    path.c_str(), reason.c_str());
+        return false;
+    }
+    if (unreadablePath_ == path) unreadablePath_.clear();
+    return true;
+}
+
+void ofxXmlSettings::printInto(std::string& out) const {
+    out.clear();  // keeps the capacity
+    if (hadSignature_) out += SIGNATURE;
+    ofxXmlPrint(doc_, out);
+}
+
+std::string ofxXmlSettings::toString() const {
+    std::string out;
+    printInto(out);
+    return out;
+}
+
+// Moves the file that could not be read out of the way, under the first free
+// name path + ".unreadable-<n>", so the save that follows cannot destroy it.
+bool ofxXmlSettings::setAsideUnreadable(const std::string& path) {
+    if (!ofFileExists(path)) {
+        unreadablePath_.clear();
+        return true;
+    }
+    for (int n = 1; n <= 10000; ++n) {
+        std::string aside = path + ".unreadable-" + std::to_string(n);
+        // A second name for the same file keeps it in place until the new one
+        // replaces it; where hard links are not possible, move it instead.
+        bool kept = link(path.c_str(), aside.c_str()) == 0;
+        if (!kept && errno == EEXIST) continue;
+        if (!kept) {
+            if (ofFileExists(aside)) continue;
+            kept = std::rename(path.c_str(), aside.c_str()) == 0;
+        }
+        if (!kept) {
+            std::printf("Could not save %s (the unreadable file there could not be kept as %s: %s)\n", path.c_str(),
+                        aside.c_str(), std::strerror(errno));
+            return false;
+        }
+        std::printf("%s could not be read at start-up: kept as %s\n", path.c_str(), aside.c_str());
+        unreadablePath_.clear();
+        return true;
+    }
+    std::printf("Could not save %s (no free name to keep the unreadable file under)\n", path.c_str());
+    return false;
+}
+
+bool ofxXmlSettings::saveFile(const std::string& name) {
+    const std::string path = ofToDataPath(name);
+    if (path == unreadablePath_ && !setAsideUnreadable(path)) return false;
+
+    std::string error;
+    printInto(printed_);
+    if (!ofWriteFileAtomically(path, printed_, &error)) {
+        std::printf("Could not save %s (%s)\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}

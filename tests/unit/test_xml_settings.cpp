@@ -1,0 +1,489 @@
+// The XML document: cursor, tag paths, values, and reading and writing files
+// (kept whole on every failure, unreadable files never overwritten).
+
+#include "fixtures/data_folder.h"
+#include "ofxXmlNesting.h"
+#include "ofxXmlPrinter.h"
+#include "ofxXmlSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kFile = "data/SavedShapes.xml";
+const char* const kNotFound = "pushTag - tag not found\n";
+
+class XmlSettingsTest : public ::testing::Test {
+protected:
+    DataFolder folder;
+    ofxXmlSettings xml;
+};
+
+std::vector<std::string> filesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- cursor and paths ----------------------------------------------------
+
+TEST_F(XmlSettingsTest, AddTagAppendsLastAndReturnsItsIndexAmongNamesakes) {
+    EXPECT_EQ(xml.addTag("a"), 0);
+    EXPECT_EQ(xml.addTag("b"), 0);
+    EXPECT_EQ(xml.addTag("a"), 1);
+    EXPECT_EQ(xml.addTag("a"), 2);
+    EXPECT_EQ(xml.getNumTags("a"), 3);
+    EXPECT_EQ(xml.getNumTags("b"), 1);
+    EXPECT_EQ(xml.getNumTags("A"), 0);
+    EXPECT_EQ(xml.getPushLevel(), 0);
+    EXPECT_EQ(xml.toString(), "<a />\n<b />\n<a />\n<a />\n");
+}
+
+TEST_F(XmlSettingsTest, PushTagMovesByIndexAndReportsWhenItCannot) {
+    xml.addTag("r");
+    xml.addTag("r");
+    xml.setValue("r:v", 1.0, 0);
+    xml.setValue("r:v", 2.0, 1);
+
+    struct Case { std::string tag; int which; bool moves; double v; };
+    for (const Case& c : {Case{"r", 0, true, 1.0}, Case{"r", 1, true, 2.0}, Case{"r", -3, true, 1.0},
+                          Case{"r", 2, false, 0}, Case{"x", 0, false, 0}, Case{"", 0, false, 0}}) {
+        bool moved = false;
+        std::string out = stdoutOf([&] { moved = xml.pushTag(c.tag, c.which); });
+        EXPECT_EQ(moved, c.moves) << c.tag << " " << c.which;
+        EXPECT_EQ(out, c.moves ? "" : kNotFound) << c.tag << " " << c.which;
+        EXPECT_EQ(xml.getPushLevel(), c.moves ? 1 : 0);
+        if (c.moves) {
+            EXPECT_EQ(xml.getValue("v", -1, 0), c.v);
+            EXPECT_EQ(xml.popTag(), 0);
+        }
+    }
+}
+
+TEST_F(XmlSettingsTest, PopTagGoesUpOneLevelAndStaysAtTheDocument) {
+    xml.setValue("a:b:c", "t", 0);
+    ASSERT_TRUE(xml.pushTag("a"));
+    ASSERT_TRUE(xml.pushTag("b"));
+    EXPECT_EQ(xml.getPushLevel(), 2);
+    EXPECT_EQ(xml.getNumTags("c"), 1);
+    EXPECT_EQ(xml.popTag(), 1);
+    EXPECT_EQ(xml.getNumTags("b"), 1);
+    EXPECT_EQ(xml.popTag(), 0);
+    EXPECT_EQ(xml.popTag(), 0);
+    EXPECT_EQ(xml.popTag(), 0);
+    EXPECT_EQ(xml.getNumTags("a"), 1);
+}
+
+TEST_F(XmlSettingsTest, SetValueCreatesTheMissingChainOrReplacesTheContent) {
+    struct Step { std::string path; std::string text; int which; };
+    struct Case { std::vector<Step> steps; std::string printed; };
+    const std::vector<Case> cases = {
+        {{{"a:b:c", "t", 0}}, "<a>\n    <b>\n        <c>t</c>\n    </b>\n</a>\n"},
+        // The whole path exists: its last element's content is replaced.
+        {{{"a:b", "1", 0}, {"a:b", "2", 0}}, "<a>\n    <b>2</b>\n</a>\n"},
+        // Found up to "a": the rest is appended inside it, after what is there.
+        {{{"a:b", "1", 0}, {"a:c", "2", 0}}, "<a>\n    <b>1</b>\n    <c>2</c>\n</a>\n"},
+        // Index past the namesakes: a new first element is appended.
+        {{{"a:b", "1", 0}, {"a:b", "2", 1}, {"a:b", "3", 1}},
+         "<a>\n    <b>1</b>\n</a>\n<a>\n    <b>3</b>\n</a>\n"},
+        // Further names take the first child of that name.
+        {{{"a:b", "1", 0}, {"a:b", "2", -1}, {"a:b", "9", 0}}, "<a>\n    <b>9</b>\n</a>\n<a>\n    <b>2</b>\n</a>\n"},
+        // Empty names are ignored.
+        {{{"::a::b:", "x", 0}, {"a:b", "y", 0}}, "<a>\n    <b>y</b>\n</a>\n"},
+        // An element holding other elements: its content becomes the text alone.
+        {{{"a:b:c", "1", 0}, {"a:b", "flat", 0}}, "<a>\n    <b>flat</b>\n</a>\n"},
+        // Empty text leaves the element without content; an empty path does nothing.
+        {{{"a", "", 0}, {"", "lost", 0}, {":::", "lost", 0}}, "<a />\n"},
+        // Text is escaped by the printer.
+        {{{"a", "1 < 2 & \"3\"", 0}}, "<a>1 &lt; 2 &amp; &quot;3&quot;</a>\n"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ofxXmlSettings doc;
+        for (const Step& s : cases[i].steps) doc.setValue(s.path, s.text, s.which);
+        EXPECT_EQ(doc.toString(), cases[i].printed) << "case " << i;
+        EXPECT_EQ(doc.getPushLevel(), 0);
+    }
+}
+
+TEST_F(XmlSettingsTest, SetValueOfANumberUsesFixedSixDecimals) {
+    struct Case { double v; const char* text; };
+    for (const Case& c : {Case{0, "0.000000"}, Case{-1, "-1.000000"}, Case{0.1234567, "0.123457"},
+                          Case{static_cast<double>(0.1f), "0.100000"}, Case{-0.0000004, "-0.000000"},
+                          Case{1e20, "100000000000000000000.000000"}}) {
+        ofxXmlSettings doc;
+        doc.setValue("v", c.v, 0);
+        EXPECT_EQ(doc.toString(), std::string("<v>") + c.text + "</v>\n") << c.v;
+    }
+    // Large values are written in full, not cut at some buffer size.
+    ofxXmlSettings doc;
+    doc.setValue("v", 1e300, 0);
+    EXPECT_EQ(doc.toString().size(), std::string("<v></v>\n").size() + 301 + 7);
+}
+
+TEST_F(XmlSettingsTest, GetValueReadsTextByTheStringToDoubleRules) {
+    struct Case { const char* text; double want; };
+    const Case cases[] = {
+        {"2.5", 2.5},       {"  -3.25", -3.25}, {"1.5abc", 1.5}, {"abc", 0},       {"", -7 /* no text: default */},
+        {"1e3", 1000},      {"0x10", 16},       {"-.5", -0.5},   {"+4", 4},        {". 5", 0},
+        {"0.123457", 0.123457},
+    };
+    for (const Case& c : cases) {
+        ofxXmlSettings doc;
+        doc.setValue("p:x", c.text, 0);
+        EXPECT_EQ(doc.getValue("p:x", -7, 0), c.want) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(XmlSettingsTest, GetValueGivesTheDefaultWhereNothingIsAddressed) {
+    writeBytes(kFile, "<p><x><b>3</b></x><y>4</y></p><p><y>5</y></p><q>1</q>");
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
+    EXPECT_EQ(xml.getValue("p:x", -1, 0), -1);  // first child is an element
+    EXPECT_EQ(xml.getValue("p:y", -1, 0), 4);
+    EXPECT_EQ(xml.getValue("p:y", -1, 1), 5);
+    EXPECT_EQ(xml.getValue("p:y", -1, 2), -1);  // no third p
+    EXPECT_EQ(xml.getValue("p:y", -1, -4), 4);  // below 0 counts as 0
+    EXPECT_EQ(xml.getValue("p:z", -1, 0), -1);
+    EXPECT_EQ(xml.getValue("q", -1, 0), 1);
+    EXPECT_EQ(xml.getValue("", -1, 0), -1);
+    // Reading creates nothing.
+    EXPECT_EQ(xml.toString(),
+              "<p>\n    <x>\n        <b>3</b>\n    </x>\n    <y>4</y>\n</p>\n<p>\n    <y>5</y>\n</p>\n<q>1</q>\n");
+}
+
+// ---- reading and writing -------------------------------------------------
+
+TEST_F(XmlSettingsTest, SavesAndLoadsSeveralTopLevelElementsUnderData) {
+    xml.setValue("Animation:Meta:Date", "5/3/2010", 0);
+    xml.addTag("Shape");
+    xml.setValue("Animation:Meta:Date", "6/3/2010", 1);
+    ASSERT_TRUE(xml.saveFile("SavedShapes.xml"));
+    const std::string expected =
+        "<Animation>\n    <Meta>\n        <Date>5/3/2010</Date>\n    </Meta>\n</Animation>\n"
+        "<Shape />\n"
+        "<Animation>\n    <Meta>\n        <Date>6/3/2010</Date>\n    </Meta>\n</Animation>\n";
+    EXPECT_EQ(readBytes(kFile), expected);
+    EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+
+    ofxXmlSettings back;
+    ASSERT_TRUE(back.loadFile("SavedShapes.xml"));
+    EXPECT_EQ(back.getNumTags("Animation"), 2);
+    EXPECT_EQ(back.getNumTags("Shape"), 1);
+    EXPECT_EQ(back.toString(), expected);
+}
+
+TEST_F(XmlSettingsTest, LoadPutsTheCursorAtTheDocument) {
+    writeBytes(kFile, "<a><b>1</b></a>");
+    xml.addTag("old");
+    ASSERT_TRUE(xml.pushTag("old"));
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
+    EXPECT_EQ(xml.getPushLevel(), 0);
+    EXPECT_EQ(xml.getNumTags("a"), 1);
+    EXPECT_EQ(xml.getNumTags("old"), 0);
+}
+
+TEST_F(XmlSettingsTest, AMissingFileLeavesTheDocumentAsItWasAndSaysNothing) {
+    xml.addTag("kept");
+    bool ok = true;
+    std::string out = stdoutOf([&] { ok = xml.loadFile("SavedShapes.xml"); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(xml.toString(), "<kept />\n");
+    EXPECT_FALSE(fs::exists(kFile));
+}
+
+TEST_F(XmlSettingsTest, SignatureAndDeclarationAreWrittenBackOnlyWhenTheFileHadThem) {
+    struct Case { const char* fixture; bool signature; };
+    for (const Case& c : {Case{"bom_and_declaration.xml", true}, Case{"mixed_top_level.xml", false},
+                          Case{"two_records.xml", false}}) {
+        const std::string original = placeFixture(c.fixture);
+        ofxXmlSettings doc;
+        ASSERT_TRUE(doc.loadFile("SavedShapes.xml")) << c.fixture;
+        ASSERT_TRUE(doc.saveFile("SavedShapes.xml"));
+        const std::string saved = readBytes(kFile);
+        EXPECT_EQ(saved, original) << c.fixture;
+        EXPECT_EQ(saved.compare(0, 3, "\xEF\xBB\xBF") == 0, c.signature) << c.fixture;
+    }
+    // A document that never read a file is written without either.
+    ofxXmlSettings fresh;
+    fresh.addTag("a");
+    ASSERT_TRUE(fresh.saveFile("SavedShapes.xml"));
+    EXPECT_EQ(readBytes(kFile), "<a />\n");
+}
+
+TEST_F(XmlSettingsTest, CarriageReturnLineEndsAreReadAsLineEnds) {
+    placeFixture("crlf_line_ends.xml");
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
+    ASSERT_TRUE(xml.pushTag("Animation"));
+    ASSERT_TRUE(xml.pushTag("Points", 1));
+    EXPECT_EQ(xml.getValue("Point:x", -1, 0), 3);
+    EXPECT_EQ(xml.getValue("Point:y", -1, 0), 4);
+}
+
+TEST_F(XmlSettingsTest, AnEmptyFileIsAnEmptyDocument) {
+    for (const char* text : {"", "  \n\t\r\n", "\xEF\xBB\xBF\n"}) {
+        writeBytes(kFile, text);
+        ofxXmlSettings doc;
+        bool ok = false;
+        std::string out = stdoutOf([&] { ok = doc.loadFile("SavedShapes.xml"); });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(out, "");
+        doc.addTag("a");
+        ASSERT_TRUE(doc.saveFile("SavedShapes.xml"));
+        EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+    }
+}
+
+TEST(XmlPrint, MatchesTinyXmlsOwnPrinterByteForByte) {
+    std::vector<std::string> texts = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><!DOCTYPE r><r/>",
+        "<a k=\"v\" q='it&apos;s &amp; \"x\"'><b c=\"1\"/><b c=\"2\">t</b></a>",
+        "<a>one<b/>two<!-- c --><![CDATA[<raw> & ]]>three</a>",
+        "<a><![CDATA[only cdata]]></a><b>  spaced   out  </b>",
+        "<a>&lt;&gt;&amp;&quot;&apos;&#x41;&#10;\xC3\xA9</a>",
+        "<a><b><c><d><e>deep</e></d></c></b></a>",
+        "<!-- top --><?pi stuff?><a/>\n<b></b>",
+    };
+    for (const char* f : {"two_records.xml", "mixed_top_level.xml", "odd_values.xml", "bom_and_declaration.xml"}) {
+        texts.push_back(readBytes(fixturePath(f)));
+    }
+    for (const std::string& t : texts) {
+        TiXmlDocument doc;
+        doc.Parse(t.c_str());
+        ASSERT_FALSE(doc.Error()) << t << ": " << doc.ErrorDesc();
+        TiXmlPrinter theirs;
+        doc.Accept(&theirs);
+        std::string ours = "kept: ";
+        ofxXmlPrint(doc, ours);
+        EXPECT_EQ(ours, "kept: " + theirs.Str()) << t;
+    }
+    // Text as the program sets it, holding every character TinyXML escapes.
+    std::string all;
+    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
+    TiXmlDocument doc;
+    TiXmlNode* a = doc.LinkEndChild(new TiXmlElement("a"));
+    a->LinkEndChild(new TiXmlElement("b"))->LinkEndChild(new TiXmlText(all));
+    a->LinkEndChild(new TiXmlText(all));
+    TiXmlPrinter theirs;
+    doc.Accept(&theirs);
+    std::string ours;
+    ofxXmlPrint(doc, ours);
+    EXPECT_EQ(ours, theirs.Str());
+    EXPECT_NE(ours.find("&amp;&apos;"), std::string::npos) << ours;
+}
+
+// ---- files that cannot be read -------------------------------------------
+
+std::string deeplyNested(int levels) {
+    std::string s;
+    s.reserve(static_cast<size_t>(levels) * 7);
+    for (int i = 0; i < levels; ++i) s += "<a>";
+    for (int i = 0; i < levels; ++i) s += "</a>";
+    return s;
+}
+
+struct Unreadable {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // part of the console line
+};
+
+std::vector<Unreadable> unreadableFiles() {
+    return {
+        {"mismatched tags", readBytes(fixturePath("unreadable_mismatched.xml")), "at line 4"},
+        {"cut off mid-record", readBytes(fixturePath("unreadable_cut_off.xml")), "line"},
+        {"text after the records", readBytes(fixturePath("unreadable_trailing_text.xml")), "unexpected text at line 19"},
+        {"a zero byte", std::string("<a>1</a>\0<b>2</b>\n", 18), "zero byte"},
+        {"500,000 levels", deeplyNested(500000), "nested deeper than 256"},
+        {"257 levels", deeplyNested(257), "nested deeper than 256"},
+    };
+}
+
+TEST_F(XmlSettingsTest, AnUnreadableFileIsReportedAndKeptByteForByteBeforeTheFirstSave) {
+    for (const Unreadable& u : unreadableFiles()) {
+        SCOPED_TRACE(u.name);
+        fs::remove_all("data");
+        fs::create_directory("data");
+        writeBytes(kFile, u.bytes);
+
+        ofxXmlSettings doc;
+        bool ok = true;
+        std::string out = stdoutOf([&] { ok = doc.loadFile("SavedShapes.xml"); });
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(out.find("data/SavedShapes.xml cannot be read ("), 0u) << out;
+        EXPECT_NE(out.find(u.reason), std::string::npos) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(doc.toString(), "");  // nothing half-read
+        EXPECT_EQ(doc.getPushLevel(), 0);
+        EXPECT_EQ(readBytes(kFile), u.bytes);  // reading alone touches nothing
+
+        doc.addTag("Animation");
+        out = stdoutOf([&] { ok = doc.saveFile("SavedShapes.xml"); });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(out, "data/SavedShapes.xml could not be read at start-up: kept as data/SavedShapes.xml.unreadable-1\n");
+        EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), u.bytes);
+        EXPECT_EQ(readBytes(kFile), "<Animation />\n");
+
+        // Only the first save sets it aside.
+        out = stdoutOf([&] { ok = doc.saveFile("SavedShapes.xml"); });
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(out, "");
+        EXPECT_EQ((filesIn("data")), (std::vector<std::string>{"SavedShapes.xml", "SavedShapes.xml.unreadable-1"}));
+    }
+}
+
+TEST_F(XmlSettingsTest, AKeptFileIsNeverOverwrittenByTheNextOne) {
+    writeBytes("data/SavedShapes.xml.unreadable-1", "first");
+    writeBytes("data/SavedShapes.xml.unreadable-2", "second");
+    writeBytes(kFile, "<broken>");
+    stdoutOf([&] { xml.loadFile("SavedShapes.xml"); });
+    std::string out = stdoutOf([&] { EXPECT_TRUE(xml.saveFile("SavedShapes.xml")); });
+    EXPECT_NE(out.find("kept as data/SavedShapes.xml.unreadable-3"), std::string::npos) << out;
+    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), "first");
+    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-2"), "second");
+    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-3"), "<broken>");
+}
+
+TEST_F(XmlSettingsTest, ADirectoryInPlaceOfTheFileIsUnreadableAndMovedAside) {
+    fs::create_directory(kFile);
+    writeBytes("data/SavedShapes.xml/inside", "x");
+    std::string out = stdoutOf([&] { EXPECT_FALSE(xml.loadFile("SavedShapes.xml")); });
+    EXPECT_EQ(out, "data/SavedShapes.xml cannot be read (Is a directory): left as it is, and kept under a new name "
+                   "at the next save\n");
+    xml.addTag("a");
+    stdoutOf([&] { EXPECT_TRUE(xml.saveFile("SavedShapes.xml")); });
+    EXPECT_EQ(readBytes(kFile), "<a />\n");
+    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1/inside"), "x");
+}
+
+TEST(XmlNestingDepth, CountsElementsAsTheParserWouldSeeThem) {
+    struct Case { std::string text; int depth; };
+    const std::vector<Case> cases = {
+        {"", 0},
+        {"<a/>", 0},
+        {"<a />", 0},
+        {"<a>text</a>", 1},
+        {"<a><b><c/></b></a><d/>", 2},
+        {"<a><b></b><b><c>1</c></b></a>", 3},
+        {"<?xml version=\"1.0\" ?><!-- <a><a><a> --><a/>", 0},
+        {"<![CDATA[<a><a>]]><x>", 1},
+        {"<!DOCTYPE a><a b='<c><c>' d=\">\"><e/></a>", 1},
+        {"<a>1 < 2</a>", 1},  // "<" then a blank is not an element
+        {"<_a><\xC3\xA9></\xC3\xA9></_a>", 2},
+        {"<a><a><a>", 3},  // never closed: still counted
+        {"</a></a><a>", 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(xmlNestingDepth(c.text, 256), c.depth) << c.text;
+    EXPECT_EQ(xmlNestingDepth(deeplyNested(256), 256), 256);
+    EXPECT_EQ(xmlNestingDepth(deeplyNested(100000), 256), 257);
+    EXPECT_EQ(xmlNestingDepth(deeplyNested(10), 3), 4);
+}
+
+TEST_F(XmlSettingsTest, NestingUpToTheBoundIsRead) {
+    writeBytes(kFile, deeplyNested(ofxXmlSettings::MAX_NESTING));
+    EXPECT_TRUE(xml.loadFile("SavedShapes.xml"));
+    EXPECT_TRUE(xml.pushTag("a"));
+}
+
+// ---- writes that fail ----------------------------------------------------
+
+TEST_F(XmlSettingsTest, NoDataFolderWritesNothingAndSaysWhy) {
+    fs::remove_all("data");
+    xml.addTag("a");
+    bool ok = true;
+    std::string out = stdoutOf([&] { ok = xml.saveFile("SavedShapes.xml"); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot create a file in data: No such file or directory)\n");
+    EXPECT_FALSE(fs::exists("data"));
+    // The document still holds everything, so a later save writes it.
+    fs::create_directory("data");
+    EXPECT_TRUE(xml.saveFile("SavedShapes.xml"));
+    EXPECT_EQ(readBytes(kFile), "<a />\n");
+}
+
+TEST_F(XmlSettingsTest, ADirectoryInTheFilesPlaceAfterStartUpIsNotReplaced) {
+    ASSERT_FALSE(xml.loadFile("SavedShapes.xml"));
+    fs::create_directory(kFile);
+    xml.addTag("a");
+    bool ok = true;
+    std::string out = stdoutOf([&] { ok = xml.saveFile("SavedShapes.xml"); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot replace data/SavedShapes.xml: Is a directory)\n");
+    EXPECT_TRUE(fs::is_directory(kFile));
+    EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});  // no temporary left over
+}
+
+TEST_F(XmlSettingsTest, AReadOnlyFolderWritesNothingAndSaysWhy) {
+    writeBytes(kFile, "<old />\n");
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
+    chmod("data", 0555);
+    // The superuser writes anyway; then there is nothing to see here.
+    std::string probe = "data/probe";
+    FILE* f = std::fopen(probe.c_str(), "w");
+    if (f) {
+        std::fclose(f);
+        std::remove(probe.c_str());
+        chmod("data", 0755);
+        GTEST_SKIP() << "permissions do not stop this user (running as root)";
+    }
+    xml.addTag("new");
+    bool ok = true;
+    std::string out = stdoutOf([&] { ok = xml.saveFile("SavedShapes.xml"); });
+    chmod("data", 0755);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot create a file in data: Permission denied)\n");
+    EXPECT_EQ(readBytes(kFile), "<old />\n");
+}
+
+// Holds the process's file size limit low while it lives: writes past it fail
+// with EFBIG (for every user, the superuser too).
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*oldHandler)(int);
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit low = saved;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+TEST_F(XmlSettingsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
+    const std::string original = placeFixture("two_records.xml");
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
+    for (int i = 0; i < 50; ++i) xml.setValue("Animation:Points:Point:x", 1.0, 2 + i);
+    const std::string whole = xml.toString();
+    ASSERT_GT(whole.size(), 4096u);
+
+    bool ok = true;
+    std::string out;
+    {
+        FileSizeLimit limit(4096);
+        out = stdoutOf([&] { ok = xml.saveFile("SavedShapes.xml"); });
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot write data/SavedShapes.xml: File too large)\n");
+    EXPECT_EQ(readBytes(kFile), original);
+    EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+
+    EXPECT_TRUE(xml.saveFile("SavedShapes.xml"));
+    EXPECT_EQ(readBytes(kFile), whole);
+}
+
+}  // namespace
