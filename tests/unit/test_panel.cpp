@@ -75,11 +75,13 @@ protected:
         return app;
     }
 
-    // One idle and one display turn; the editor's draw shows the panel
-    // whenever it is visible and the help screen is down.
+    // One display turn and one idle turn: the GLUT loop draws, then updates,
+    // then delivers the input that came meanwhile. The editor's draw shows the
+    // panel whenever it is visible and the help screen is down.
     void frame() {
-        window.frame();
-        bool shown = app->gui.control("Save Settings")->drawnSinceUpdate();
+        window.display();
+        window.idle();
+        bool shown = app->gui.control("Save Settings")->reactsToMouse();
         EXPECT_EQ(shown, !app->showHelp && app->gui.isVisible());
     }
 
@@ -332,8 +334,11 @@ TEST_F(PanelTest, ZoomSetByTheProgramShowsAndStaysUntilDragged) {
     EXPECT_EQ(app->zoom, 472);
     frame();
     EXPECT_EQ(app->zoom, 210);
-    // Dragged past the right end: held at the maximum.
+    // Dragged past the right end: held at the maximum. The update after the
+    // drag reads the mouse; the draw after that writes the field.
     window.mouseDrag(barX(zoom, 1.0) + 300, centreY(zoom));
+    frame();
+    EXPECT_EQ(app->zoom, 210);
     frame();
     EXPECT_EQ(app->zoom, 400);
     EXPECT_EQ(shownText("Zoom: "), "Zoom: 400.000000");
@@ -505,20 +510,28 @@ TEST_F(LoosePanelTest, PageNamesCountThePagesBeforeThem) {
     EXPECT_TRUE(gui.isVisible());
 }
 
-TEST_F(LoosePanelTest, OnlyControlsDrawnSinceTheLastUpdateReact) {
+// Input comes between an update and the next draw: a control reacts when it
+// was drawn between the two latest updates.
+TEST_F(LoosePanelTest, OnlyControlsDrawnBeforeTheLatestUpdateReact) {
     ofxSimpleGuiToo gui;
     bool flag = false;
     auto& toggle = gui.addToggle("Flag", flag);
     ofBeginFrameRecording(1280, 720);
     gui.draw();
     const int x = static_cast<int>(toggle.left() + 5), y = static_cast<int>(toggle.top() + 5);
-    update();  // drawn before this update, not since
-    mouse(ofEvents.mousePressed, x, y);
-    EXPECT_FALSE(flag);
-    gui.draw();
-    mouse(ofEvents.mousePressed, x, y);
-    EXPECT_TRUE(flag);
-    mouse(ofEvents.mouseReleased, x, y);
+    struct Step { const char* what; bool drawBefore, updateBefore, flips; };
+    for (Step st : {Step{"drawn, no update yet", false, false, false},
+                    Step{"drawn, then an update", false, true, true},
+                    Step{"an update with no draw since the one before", false, true, false},
+                    Step{"drawn again, then an update", true, true, true},
+                    Step{"drawn, no update since", true, false, true}}) {
+        if (st.drawBefore) gui.draw();
+        if (st.updateBefore) update();
+        bool before = flag;
+        mouse(ofEvents.mousePressed, x, y);
+        mouse(ofEvents.mouseReleased, x, y);
+        EXPECT_EQ(flag != before, st.flips) << st.what;
+    }
 }
 
 TEST_F(LoosePanelTest, SmoothingMovesPartOfTheWayPerDraw) {

@@ -2,8 +2,9 @@
 // The panel's controls: titles, toggles, buttons, the frame-rate display and
 // integer and float sliders bound to the program's fields.
 //
-// A control remembers where it was drawn last and whether it was drawn since
-// the panel's previous update; the panel only lets drawn controls see the mouse.
+// A control remembers where it was drawn last. At each panel update, what
+// was drawn since the update before decides which controls see the mouse
+// until the next update: input arrives between an update and the next draw.
 
 #include <string>
 
@@ -31,7 +32,13 @@ public:
     // corner at (x, y) and marks it drawn.
     void draw(float x, float y, float width);
     bool drawnSinceUpdate() const { return drawn_; }
-    void clearDrawn() { drawn_ = false; }
+    // At a panel update: react to the mouse until the next one only if drawn since the last.
+    void beginUpdate() {
+        active_ = drawn_;
+        drawn_ = false;
+    }
+    void deactivate() { active_ = drawn_ = false; }
+    bool reactsToMouse() const { return active_; }
     bool hit(int x, int y) const;
     // Where it was drawn last, in window pixels.
     float left() const { return x_; }
@@ -67,6 +74,7 @@ private:
     std::string kind_;
     std::string label_;
     bool drawn_ = false;
+    bool active_ = false;
 };
 
 // A page's opening control: shows the page's name, bound to nothing.

@@ -70,7 +70,7 @@ void ofxSimpleGuiToo::setVisible(bool visible) {
     visible_ = visible;
     // What was drawn before the change says nothing about what shows now.
     for (auto& page : pages_) {
-        for (auto& c : page->controls()) c->clearDrawn();
+        for (auto& c : page->controls()) c->deactivate();
     }
     listen(visible);
     if (doAutoSave_) saveToXML();
@@ -151,16 +151,16 @@ void ofxSimpleGuiToo::saveToXML(bool backup) {
 }
 
 void ofxSimpleGuiToo::onUpdate(ofEventArgs&) {
+    for (auto& page : pages_) {
+        for (auto& c : page->controls()) c->beginUpdate();
+    }
     for (ofxSimpleGuiControl* c : shownControls()) {
-        if (c->drawnSinceUpdate()) c->update(mouseX_, mouseY_);
+        if (c->reactsToMouse()) c->update(mouseX_, mouseY_);
     }
     if (backupRequest_) saveRequest_ = true;
     if (saveRequest_) {
         saveRequest_ = false;
         saveToXML(backupRequest_);
-    }
-    for (auto& page : pages_) {
-        for (auto& c : page->controls()) c->clearDrawn();
     }
 }
 
@@ -168,7 +168,7 @@ void ofxSimpleGuiToo::onMousePressed(ofMouseEventArgs& args) {
     mouseX_ = args.x;
     mouseY_ = args.y;
     for (ofxSimpleGuiControl* c : shownControls()) {
-        if (c->drawnSinceUpdate() && c->hit(args.x, args.y)) c->mousePressed(args.x, args.y);
+        if (c->reactsToMouse() && c->hit(args.x, args.y)) c->mousePressed(args.x, args.y);
     }
 }
 
@@ -186,7 +186,7 @@ void ofxSimpleGuiToo::onMouseReleased(ofMouseEventArgs& args) {
     mouseX_ = args.x;
     mouseY_ = args.y;
     for (ofxSimpleGuiControl* c : shownControls()) {
-        if (c->drawnSinceUpdate()) c->mouseReleased(c->hit(args.x, args.y));
+        if (c->reactsToMouse()) c->mouseReleased(c->hit(args.x, args.y));
     }
     for (auto& page : pages_) {
         for (auto& c : page->controls()) c->endHold();

@@ -2,7 +2,7 @@
 // The settings panel: a fixed header page (auto-save, save, backup, frame
 // rate) and the program's pages of sliders and toggles bound to its fields.
 // While visible it listens on the kit's update, mouse and key events itself;
-// only controls drawn since its previous update react to the mouse.
+// only controls drawn in the frame before its latest update react to the mouse.
 
 #include "ofEvents.h"
 #include "ofxSimpleGuiControls.h"
