@@ -22,6 +22,11 @@ ofxKeyMap::ofxKeyMap() {
     for (int i = 0; i < NUM_KEYS; ++i) keys[i] = false;
 }
 
+ofxKeyMap::~ofxKeyMap() {
+    ofRemoveListener(ofEvents.keyPressed, this, &ofxKeyMap::keyPressed);
+    ofRemoveListener(ofEvents.keyReleased, this, &ofxKeyMap::keyReleased);
+}
+
 void ofxKeyMap::keyPressed(ofKeyEventArgs& e) {
     KEYMAP_ASSERT(e.key<NUM_KEYS, 10);
     if (e.key < 0) return;  // never delivered; nothing outside the flags is touched

@@ -9,6 +9,8 @@
 class ofxKeyMap {
 public:
     ofxKeyMap();
+    // Stops listening: a key event raised after the map is gone must not reach it.
+    ~ofxKeyMap();
 
     void keyPressed(ofKeyEventArgs& e);
     void keyReleased(ofKeyEventArgs& e);
