@@ -211,6 +211,9 @@ TEST_F(PanelTest, BackupHeldWritesBothFilesEveryFrame) {
         for (int i = 0; i < n; ++i) {
             app->zoom = 200 + i;  // each write sees the zoom of its own frame
             frame();
+            const std::string value = "<value>" + std::to_string(200 + i) + "</value>";
+            EXPECT_NE(readFile("data/ofxSimpleGuiToo.xml").find(value), std::string::npos) << i;
+            EXPECT_NE(readFile("data/ofxSimpleGuiToo.xml.bak").find(value), std::string::npos) << i;
         }
         window.mouseRelease(centreX(backup), centreY(backup));
         frame();
@@ -413,6 +416,21 @@ TEST_F(PanelTest, ControlsNotShownIgnoreTheMouse) {
     window.mousePress(fx, fy);
     window.mouseRelease(fx, fy);
     EXPECT_TRUE(app->fillShape);
+}
+
+TEST_F(PanelTest, HelpScreenKeepsAPressedSliderFromWriting) {
+    startEditor();
+    auto& zoom = control("Zoom");
+    window.mousePress(barX(zoom, 0.5), centreY(zoom));
+    app->showHelp = true;  // up again before the next draw
+    for (int i = 0; i < 3; ++i) {
+        window.mouseDrag(barX(zoom, 0.75), centreY(zoom));
+        frame();
+        EXPECT_EQ(app->zoom, 100) << i;
+    }
+    window.mouseRelease(barX(zoom, 0.75), centreY(zoom));
+    frame();
+    EXPECT_EQ(app->zoom, 100);
 }
 
 TEST_F(PanelTest, TogglesFlipOnPressAndShowTheFieldAtTheNextDraw) {
