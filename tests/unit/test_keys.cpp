@@ -292,22 +292,60 @@ TEST_F(KeysTest, EscapeEndsTheProgramWithStatusZeroAlsoUnderTheHelpScreen) {
         testing::ExitedWithCode(0), "");
 }
 
-// "S" under the help screen writes nothing; run in a scratch folder with its own data/.
+// The working directory moved to a fresh folder with its own data/, for the
+// lifetime of the object.
+struct ScratchDir {
+    std::string path;
+    std::string previous;
+    ScratchDir() {
+        char dir[] = "/tmp/quillform-keys.XXXXXX";
+        if (!mkdtemp(dir)) return;
+        path = dir;
+        char old[4096];
+        if (getcwd(old, sizeof old)) previous = old;
+        if (std::system(("mkdir -p " + path + "/data").c_str()) != 0 || chdir(path.c_str()) != 0) path.clear();
+    }
+    ~ScratchDir() {
+        if (!previous.empty() && chdir(previous.c_str()) != 0) std::abort();
+        if (!path.empty()) std::system(("rm -rf " + path).c_str());
+    }
+    bool saved() const { return access("data/SavedShapes.xml", F_OK) == 0; }
+};
+
 TEST_F(KeysTest, SaveUnderTheHelpScreenWritesNothing) {
-    char dir[] = "/tmp/quillform-keys.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string data = std::string(dir) + "/data";
-    ASSERT_EQ(std::system(("mkdir -p " + data).c_str()), 0);
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
     ASSERT_TRUE(app->showHelp);
     type('S');
-    const bool written = access("data/SavedShapes.xml", F_OK) == 0;
-    ASSERT_EQ(chdir(old), 0);
-    std::system(("rm -rf " + std::string(dir)).c_str());
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(dir.saved());
     EXPECT_FALSE(app->showHelp);
+    type('s');
+    EXPECT_TRUE(dir.saved());
+}
+
+TEST_F(KeysTest, DragAfterLShrankTheKeyFramesMovesNothing) {
+    ScratchDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    hideHelp();
+    const Shape saved = app->startShape;
+    type('S');
+    // A double click on the curve makes 7 points; then hold anchor 6.
+    window.mousePress(715, 360);
+    window.mouseRelease(715, 360);
+    clock.millis += 50;
+    window.mousePress(715, 360);
+    window.mouseRelease(715, 360);
+    ASSERT_EQ(app->startShape.size(), 7u);
+    clock.millis += 1000;
+    window.mousePress(640, 460);
+    ASSERT_EQ(app->selectedPoint, 6);
+    type('L');
+    ASSERT_EQ(app->startShape, saved);
+    ASSERT_EQ(app->endShape, saved);
+    EXPECT_EQ(app->selectedPoint, 6);
+    window.mouseDrag(700, 500);
+    EXPECT_EQ(app->startShape, saved);
+    EXPECT_EQ(app->endShape, saved);
 }
 
 }  // namespace
