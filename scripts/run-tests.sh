@@ -1,11 +1,62 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and
-# end-to-end suites, then the unit suite again under the sanitizers.
+# end-to-end suites, the unit suite again under the sanitizers, then each
+# fuzz target for a bounded time. Any failure, sanitizer report, fuzzer
+# crash, leak, hang or out-of-memory stops the run with a non-zero status.
+#
+#   QF_FUZZ_SECONDS   time per fuzz target (default 60; 0 skips fuzzing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+jobs="$(nproc)"
+fuzz_seconds="${QF_FUZZ_SECONDS:-60}"
+stage_start=$SECONDS
+stage_done() { echo "-- $1 took $((SECONDS - stage_start)) s"; stage_start=$SECONDS; }
 
 echo "== build"
 "$root/scripts/build.sh" "$root/build"
+stage_done build
 echo "== unit and end-to-end tests"
-ctest --test-dir "$root/build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+stage_done "unit and end-to-end tests"
+
+# The whole unit suite (soak and crash-safety tests included) once more with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer; the first
+# report ends the test that made it.
+echo "== unit tests under the sanitizers"
+"$root/scripts/build.sh" "$root/build-asan" -DQF_SANITIZE=ON -DQF_BIN_IN_SOURCE=OFF -DQF_BENCH=OFF
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" -L unit --output-on-failure -j"$jobs"
+stage_done "sanitizer run"
+
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzzing, ${fuzz_seconds} s per target"
+  fuzz_build="$root/build-fuzz"
+  cmake -S "$root" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DQF_FUZZ=ON -DQF_BIN_IN_SOURCE=OFF -DQF_BENCH=OFF >/dev/null
+  targets=()
+  for src in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
+  cmake --build "$fuzz_build" -j"$jobs" --target "${targets[@]}"
+  stage_done "fuzz build"
+  for t in "${targets[@]}"; do
+    # New inputs go to a scratch corpus; the committed seeds stay as they are.
+    work="$fuzz_build/run/$t"
+    rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
+    echo "-- $t"
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      "$fuzz_build/$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+        -max_len=65536 -dict="$root/fuzz/xml.dict" -print_final_stats=1 \
+        -artifact_prefix="$work/artifacts/" "$work/corpus" "$root/fuzz/corpus/$t" \
+        >"$work/log" 2>&1 || {
+          tail -n 80 "$work/log"
+          echo "run-tests: $t failed; the input is in $work/artifacts/" >&2
+          exit 1
+        }
+    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/log" || true
+  done
+  stage_done fuzzing
+fi
+echo "== all tests passed"
