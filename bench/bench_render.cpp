@@ -1,12 +1,13 @@
 // One frame of a large filled outline through the kit's GL backend, beside a
-// bare OpenGL loop that fills the same vertices the same way (odd-rule runs
-// of pixels, one quad each), and for reference the classic way: GLU's
-// tessellator feeding immediate-mode triangles. Needs an X display with GLX, e.g.
+// bare OpenGL loop that fills the same vertices the same way (GLU's
+// tessellator, odd winding rule, immediate-mode triangles). Two cases: the
+// outline as it was last frame (the kit reuses its tessellation) and an
+// outline changed since the last frame (dragging, playback: tessellated anew). Needs an X display with GLX, e.g.
 //   xvfb-run -s "-screen 0 1280x720x24" ./bench_render
 // The outline is a key frame of 1,000 segments (3,001 points) drawn as the
 // editor draws it: mirrored, 40,002 shape vertices, filled.
 
-#include "ofFillSpans.h"
+#include "ofTessellator.h"
 #include "ofGLBackend.h"
 #include "ofGraphics.h"
 
@@ -78,6 +79,21 @@ void BM_RecordedFrameThroughBackend(benchmark::State& state) {
 }
 BENCHMARK(BM_RecordedFrameThroughBackend)->Unit(benchmark::kMillisecond);
 
+// Every frame a different outline: one anchor moves a little each time, so
+// nothing can be reused and the tessellator runs every frame.
+void BM_ChangedFrameThroughBackend(benchmark::State& state) {
+    std::vector<P> p = keyFrame();
+    float nudge = 0.0f;
+    for (auto _ : state) {
+        nudge += 1.0f / 1024.0f;
+        p[1500].x = 300.0f + nudge;
+        recordFrame(p);
+        ofGLRender(ofGetFrameDrawList());
+        glFinish();
+    }
+}
+BENCHMARK(BM_ChangedFrameThroughBackend)->Unit(benchmark::kMillisecond);
+
 void BM_RecordAndRenderFrame(benchmark::State& state) {
     const std::vector<P> p = keyFrame();
     for (auto _ : state) {
@@ -114,22 +130,19 @@ void setUpPixelProjection() {
     glColor4ub(255, 255, 255, 255);
 }
 
-// The bare loop: the same projection, clear, colour and span fill.
+// The bare loop for an unchanged outline: the same projection, clear, colour
+// and triangles, tessellated once before the loop.
 void BM_BareOpenGL(benchmark::State& state) {
     recordFrame(keyFrame());
     const ofPrimitive& outline = outlinePrimitive();
-    const double dx = outline.state.tx + 0.375, dy = outline.state.ty + 0.375;
-    const std::vector<ofVertex2> v = outline.vertices;
-    ofSpanFiller filler;
+    const float tx = outline.state.tx, ty = outline.state.ty;
+    ofTessellator tessellator;
+    const std::vector<ofVertex2> triangles = tessellator.triangles(outline.vertices);
     for (auto _ : state) {
         setUpPixelProjection();
-        glBegin(GL_QUADS);
-        for (const ofFillSpan& s : filler.fill(v, dx, dy, kWidth, kHeight)) {
-            glVertex2i(s.x0, s.y);
-            glVertex2i(s.x1, s.y);
-            glVertex2i(s.x1, s.y + 1);
-            glVertex2i(s.x0, s.y + 1);
-        }
+        glTranslatef(tx + 0.375f, ty + 0.375f, 0);
+        glBegin(GL_TRIANGLES);
+        for (const ofVertex2& q : triangles) glVertex2f(q.x, q.y);
         glEnd();
         glFlush();
         glFinish();
@@ -137,7 +150,9 @@ void BM_BareOpenGL(benchmark::State& state) {
 }
 BENCHMARK(BM_BareOpenGL)->Unit(benchmark::kMillisecond);
 
-// Reference: GLU's tessellator, odd winding rule, immediate mode.
+
+// The bare loop for a changed outline: GLU's tessellator every frame, odd
+// winding rule, immediate mode.
 void GLAPIENTRY bareBegin(GLenum type) { glBegin(type); }
 void GLAPIENTRY bareEnd() { glEnd(); }
 void GLAPIENTRY bareVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }

@@ -16,6 +16,7 @@ struct ofColorRGBA {
 
 struct ofVertex2 {
     float x = 0.0f, y = 0.0f;
+    bool operator==(const ofVertex2& o) const { return x == o.x && y == o.y; }
 };
 
 struct ofDrawState {
@@ -43,6 +44,7 @@ struct ofPrimitive {
     std::vector<ofVertex2> vertices;  // in the coordinates in force (before state's translation)
     std::string text;
     float x = 0.0f, y = 0.0f;
+    bool convex = false;  // a Polygon known to be convex (circles, rectangles): no tessellation needed
 
     // A vertex in window pixels: the translation applied.
     ofVertex2 windowVertex(size_t i) const { return {vertices[i].x + state.tx, vertices[i].y + state.ty}; }

@@ -1,7 +1,7 @@
 #include "ofGLBackend.h"
 
 #include "ofBitmapFont.h"
-#include "ofFillSpans.h"
+#include "ofTessellator.h"
 
 #define GL_GLEXT_PROTOTYPES 1  // glWindowPos (OpenGL 1.4)
 #include <GL/gl.h>
@@ -43,26 +43,15 @@ void drawVertices(GLenum mode, const std::vector<ofVertex2>& v) {
     glEnd();
 }
 
-// Filled shapes go through the odd-rule span fill and are drawn as one quad
-// per run of pixels, in window coordinates (the translation and the pixel
-// shift are already in the runs). Runs never overlap, so blending touches
-// every pixel once.
-void drawPolygon(const ofPrimitive& p, int width, int height) {
-    static ofSpanFiller filler;
-    const std::vector<ofFillSpan>& spans =
-        filler.fill(p.vertices, p.state.tx + kPixelShift, p.state.ty + kPixelShift, width, height);
-    if (spans.empty()) return;
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    for (const ofFillSpan& s : spans) {
-        const float y0 = static_cast<float>(s.y), y1 = y0 + 1.0f;
-        const float x0 = static_cast<float>(s.x0), x1 = static_cast<float>(s.x1);
-        glVertex2f(x0, y0);
-        glVertex2f(x1, y0);
-        glVertex2f(x1, y1);
-        glVertex2f(x0, y1);
+// Convex figures (circles, rectangles) fill directly as a fan; every other
+// shape goes through GLU's tessellator with the odd winding rule.
+void drawPolygon(const ofPrimitive& p) {
+    if (p.convex) {
+        drawVertices(GL_TRIANGLE_FAN, p.vertices);
+        return;
     }
-    glEnd();
+    static ofTessellator tessellator;
+    drawVertices(GL_TRIANGLES, tessellator.triangles(p.vertices));
 }
 
 // The glyphs bottom row first, as glBitmap reads them.
@@ -135,7 +124,7 @@ void ofGLRender(const ofDrawList& frame) {
                 break;
             case ofPrimitiveKind::Polygon:
                 applyState(p.state);
-                drawPolygon(p, frame.width, frame.height);
+                drawPolygon(p);
                 break;
             case ofPrimitiveKind::Text:
                 applyState(p.state);

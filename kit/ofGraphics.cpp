@@ -30,8 +30,10 @@ void emit(ofPrimitiveKind kind, std::vector<ofVertex2> vertices) {
 }
 
 // A closed figure: filled as a polygon or outlined as a closed line.
+// Circles and rectangles are convex, so their fill needs no tessellation.
 void emitClosed(std::vector<ofVertex2> vertices) {
     emit(rec().state.fill ? ofPrimitiveKind::Polygon : ofPrimitiveKind::LineLoop, std::move(vertices));
+    rec().list.primitives.back().convex = true;
 }
 
 }  // namespace
