@@ -4,6 +4,7 @@
 // (ratio_fsync: against stdio that also flushes to the disk, as a save does).
 
 #include "ofxXmlSettings.h"
+#include "testApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -134,8 +135,39 @@ void BM_LoadFile(benchmark::State& state) {
     }
 }
 
+// Loading one record of n points into both key frames: linear in n.
+void BM_LoadAnimation(benchmark::State& state) {
+    Scratch scratch;
+    const int n = static_cast<int>(state.range(0));
+    {
+        ofxXmlSettings xml;
+        xml.addTag("Animation");
+        xml.pushTag("Animation");
+        for (int k = 0; k < 2; ++k) {
+            xml.addTag("Points");
+            xml.pushTag("Points", k);
+            for (int i = 0; i < n; ++i) {
+                int j = xml.addTag("Point");
+                xml.setValue("Point:x", i * 0.5, j);
+                xml.setValue("Point:y", -i * 0.25, j);
+            }
+            xml.popTag();
+        }
+        xml.popTag();
+        if (!xml.saveFile("SavedShapes.xml")) std::abort();
+    }
+    testApp app;
+    app.xml.loadFile("SavedShapes.xml");
+    for (auto _ : state) {
+        app.loadAnimation(13371337);
+        benchmark::DoNotOptimize(app.endShape.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadAnimation)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainStdioWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAgainstStdio)->Unit(benchmark::kMillisecond);

@@ -162,6 +162,48 @@ TEST_F(XmlSettingsTest, GetValueGivesTheDefaultWhereNothingIsAddressed) {
               "<p>\n    <x>\n        <b>3</b>\n    </x>\n    <y>4</y>\n</p>\n<p>\n    <y>5</y>\n</p>\n<q>1</q>\n");
 }
 
+TEST_F(XmlSettingsTest, IndexedAccessFindsTheSameElementInAnyOrder) {
+    // Two parents, each with Points interleaved with other elements.
+    for (int p = 0; p < 2; ++p) {
+        xml.addTag("Points");
+        ASSERT_TRUE(xml.pushTag("Points", p));
+        for (int j = 0; j < 40; ++j) {
+            int i = xml.addTag("Point");
+            EXPECT_EQ(i, j);
+            xml.setValue("Point:x", 100.0 * p + j, i);
+            if (j % 3 == 0) xml.addTag("Other");
+        }
+        xml.popTag();
+    }
+    auto expectAt = [&](int p, int j) {
+        ASSERT_TRUE(xml.pushTag("Points", p));
+        EXPECT_EQ(xml.getValue("Point:x", -1, j), j < 40 ? 100.0 * p + j : -1) << p << " " << j;
+        xml.popTag();
+    };
+    std::vector<int> order;
+    for (int j = 0; j < 42; ++j) order.push_back(j);
+    for (int j = 41; j >= 0; --j) order.push_back(j);
+    for (int j = 0; j < 42; ++j) order.push_back((j * 17) % 42);
+    for (int j : order) {
+        expectAt(0, j);
+        expectAt(0, j);
+        expectAt(1, j);
+    }
+    // Replacing content and appending more between reads.
+    ASSERT_TRUE(xml.pushTag("Points", 1));
+    for (int j = 0; j < 40; ++j) {
+        EXPECT_EQ(xml.getValue("Point:x", -1, j), 100.0 + j);
+        xml.setValue("Point", "", j);  // empties Point j
+        EXPECT_EQ(xml.getValue("Point:x", -1, j), -1);
+        EXPECT_EQ(xml.getNumTags("Point"), 40);
+    }
+    EXPECT_EQ(xml.addTag("Point"), 40);
+    xml.setValue("Point:x", 7.0, 40);
+    EXPECT_EQ(xml.getValue("Point:x", -1, 40), 7);
+    xml.popTag();
+    for (int j = 0; j < 40; ++j) expectAt(0, j);
+}
+
 // ---- reading and writing -------------------------------------------------
 
 TEST_F(XmlSettingsTest, SavesAndLoadsSeveralTopLevelElementsUnderData) {

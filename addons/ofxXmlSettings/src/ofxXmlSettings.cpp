@@ -5,16 +5,6 @@
 
 namespace {
 
-// The which-th child element of parent named name, or null.
-template <class Node>
-auto nthChild(Node* parent, const std::string& name, int which) -> decltype(parent->FirstChildElement()) {
-    int seen = 0;
-    for (auto* e = parent->FirstChildElement(name.c_str()); e; e = e->NextSiblingElement(name.c_str())) {
-        if (seen++ == which) return e;
-    }
-    return nullptr;
-}
-
 int countChildren(const TiXmlNode* parent, const std::string& name) {
     int n = 0;
     for (const TiXmlElement* e = parent->FirstChildElement(name.c_str()); e; e = e->NextSiblingElement(name.c_str())) {
@@ -26,6 +16,29 @@ int countChildren(const TiXmlNode* parent, const std::string& name) {
 }  // namespace
 
 ofxXmlSettings::ofxXmlSettings() : current_(&doc_) {}
+
+// Reading or writing a key frame walks "Point" 0, 1, 2 ... of one parent;
+// starting from the last match keeps that linear instead of quadratic.
+TiXmlElement* ofxXmlSettings::childAt(const TiXmlNode* parent, const std::string& name, int which) const {
+    Lookup& last = lastLookup_;
+    const TiXmlElement* e = nullptr;
+    int seen = 0;
+    if (last.element && last.parent == parent && last.index <= which && last.name == name) {
+        e = last.element;
+        seen = last.index;
+    } else {
+        e = parent->FirstChildElement(name.c_str());
+    }
+    for (; e && seen < which; ++seen) e = e->NextSiblingElement(name.c_str());
+    if (!e) return nullptr;
+    last.parent = parent;
+    last.name = name;
+    last.index = which;
+    last.element = e;
+    return const_cast<TiXmlElement*>(e);
+}
+
+void ofxXmlSettings::forgetLookups() { lastLookup_ = Lookup(); }
 
 void ofxXmlSettings::resetCursor() {
     current_ = &doc_;
@@ -47,7 +60,7 @@ std::vector<std::string> ofxXmlSettings::splitPath(const std::string& path) {
 int ofxXmlSettings::getNumTags(const std::string& tag) const { return countChildren(current_, tag); }
 
 bool ofxXmlSettings::pushTag(const std::string& tag, int which) {
-    TiXmlElement* e = nthChild(current_, tag, which < 0 ? 0 : which);
+    TiXmlElement* e = childAt(current_, tag, which < 0 ? 0 : which);
     if (!e) {
         std::printf("pushTag - tag not found\n");
         return false;
@@ -91,7 +104,7 @@ int ofxXmlSettings::putValue(const std::string& path, const std::string& value, 
     size_t k = 0;
     if (which >= 0) {
         for (; k < names.size(); ++k) {
-            TiXmlElement* next = k == 0 ? nthChild(found, names[0], which) : found->FirstChildElement(names[k].c_str());
+            TiXmlElement* next = k == 0 ? childAt(found, names[0], which) : found->FirstChildElement(names[k].c_str());
             if (!next) break;
             found = next;
         }
@@ -100,6 +113,7 @@ int ofxXmlSettings::putValue(const std::string& path, const std::string& value, 
     int index = k > 0 ? which : countChildren(current_, names[0]);
 
     if (k == names.size()) {
+        forgetLookups();  // the content goes, and any remembered element in it
         found->Clear();
     } else {
         // The missing rest of the path as a chain, the text in its last link.
@@ -112,7 +126,7 @@ int ofxXmlSettings::putValue(const std::string& path, const std::string& value, 
 const TiXmlElement* ofxXmlSettings::findPath(const std::string& path, int which) const {
     std::vector<std::string> names = splitPath(path);
     if (names.empty()) return nullptr;
-    const TiXmlElement* e = nthChild(static_cast<const TiXmlNode*>(current_), names[0], which < 0 ? 0 : which);
+    const TiXmlElement* e = childAt(current_, names[0], which < 0 ? 0 : which);
     for (size_t k = 1; e && k < names.size(); ++k) e = e->FirstChildElement(names[k].c_str());
     return e;
 }

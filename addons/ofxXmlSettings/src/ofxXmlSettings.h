@@ -62,6 +62,8 @@ private:
     static std::vector<std::string> splitPath(const std::string& path);
     const TiXmlElement* findPath(const std::string& path, int which) const;
     int putValue(const std::string& path, const std::string& value, int which);
+    TiXmlElement* childAt(const TiXmlNode* parent, const std::string& name, int which) const;
+    void forgetLookups();  // before anything is deleted from the tree
     void resetCursor();
     void printInto(std::string& out) const;
     bool setAsideUnreadable(const std::string& path);
@@ -72,4 +74,13 @@ private:
     bool hadSignature_ = false;     // the file read began with EF BB BF
     std::string unreadablePath_;    // a file that is there but could not be read
     std::string printed_;           // reused by every save: no fresh pages each time
+
+    // The last child found by index; appending never moves it.
+    struct Lookup {
+        const TiXmlNode* parent = nullptr;
+        std::string name;
+        int index = 0;
+        const TiXmlElement* element = nullptr;
+    };
+    mutable Lookup lastLookup_;
 };

@@ -73,6 +73,7 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
             if (unreadablePath_ == path) unreadablePath_.clear();
             return false;  // nothing there: the document stays as it was
         }
+        forgetLookups();
         doc_.Clear();
         hadSignature_ = false;
         unreadablePath_ = path;
@@ -81,6 +82,7 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
         return false;
     }
 
+    forgetLookups();
     doc_.Clear();
     hadSignature_ = text.compare(0, 3, SIGNATURE) == 0;
     text = normaliseLineEnds(std::move(text));
@@ -104,6 +106,7 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     }
 
     if (!reason.empty()) {
+        forgetLookups();
         doc_.Clear();
         hadSignature_ = false;
         unreadablePath_ = path;
