@@ -25,6 +25,7 @@ struct LoopState {
     uint64_t lastIdleMillis = 0;
     uint64_t lastFrameMillis = 0;
     float frameRate = 0.0f;
+    float frameInterval = 0.0f;  // milliseconds, smoothed
     int modifiers = 0;
     int lastButton = 0;
     std::optional<bool> pendingFullscreen;
@@ -128,9 +129,12 @@ void displayTurn() {
     uint64_t now = ofClockNowMillis();
     uint64_t diff = now - s.lastFrameMillis;
     s.lastFrameMillis = now;
-    if (diff > 0) {
-        float rate = 1000.0f / static_cast<float>(diff);
-        s.frameRate = s.frames <= 2 ? rate : 0.9f * s.frameRate + 0.1f * rate;
+    // Average the frame interval, not its inverse: averaging rates of
+    // whole-millisecond intervals would overstate the rate.
+    if (s.frames >= 2) {
+        float interval = static_cast<float>(diff);
+        s.frameInterval = s.frames == 2 ? interval : 0.9f * s.frameInterval + 0.1f * interval;
+        if (s.frameInterval > 0.0f) s.frameRate = 1000.0f / s.frameInterval;
     }
 }
 

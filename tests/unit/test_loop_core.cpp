@@ -232,3 +232,19 @@ TEST(KitEvents, AListenerAddedDuringARaiseWaitsForTheNextRaise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoopCoreTest, MeasuredFrameRateFollowsTheAverageInterval) {
+    start(new RecordingApp);
+    window.frame();
+    // Intervals alternating 10 and 22 ms average 16 ms: 62.5 frames a second
+    // (the average of the two rates would be about 72.7).
+    for (int i = 0; i < 400; ++i) {
+        clock.millis += (i % 2) ? 10 : 22;
+        window.display();
+    }
+    EXPECT_NEAR(ofGetFrameRate(), 62.5f, 0.5f);
+}
+
+}  // namespace
