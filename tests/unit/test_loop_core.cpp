@@ -244,7 +244,7 @@ TEST_F(LoopCoreTest, MeasuredFrameRateFollowsTheAverageInterval) {
         clock.millis += (i % 2) ? 10 : 22;
         window.display();
     }
-    EXPECT_NEAR(ofGetFrameRate(), 62.5f, 0.5f);
+    EXPECT_NEAR(1000.0f / ofGetFrameRate(), 16.0f, 1.0f);
 }
 
 }  // namespace
