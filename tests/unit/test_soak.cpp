@@ -123,10 +123,12 @@ public:
         }
         int x = 0, y = 0;
         int kind = pick(100);
-        if (kind < 22) {  // a single press, any modifiers
+        // A double click splits every segment in reach, so on a crowded
+        // outline it can triple the count; past 150 points presses delete.
+        const bool crowded = app_->startShape.size() > 150;
+        if (kind < 22 || (kind < 27 && crowded)) {  // a single press, any modifiers
             target(x, y);
-            // Deleting keeps a grown outline in check.
-            int mods = app_->startShape.size() > 150 && chance(2) ? OF_MODIFIER_ALT : kModifiers[pick(8)];
+            int mods = crowded && chance(2) ? OF_MODIFIER_ALT : kModifiers[pick(8)];
             window_.mousePress(x, y, pick(3), mods);
             buttonDown_ = true;
         } else if (kind < 27) {  // a double press on the curve
@@ -183,6 +185,7 @@ public:
     // Save, grow the outline by a double click, select its last point, load
     // the smaller saved record while the button is held, then drag.
     void shrinkUnderSelection() {
+        if (app_->startShape.size() > 150) return;
         window_.keyPress('S');
         ++saves_;
         int x = 0, y = 0;
@@ -246,16 +249,20 @@ TEST_F(SoakTest, AHundredThousandMixedEventsKeepTheEditorSoundAndItsMemoryFlat) 
     size_t heapAtEnd = heapInUse();
 
     // What may legitimately grow: the document (one record per save, its
-    // tree a dozen times its printed size) and the key frames; everything
-    // else must be given back.
+    // tree about ten times its printed size) and what is sized by the largest
+    // outline seen (key frames, their copies, the frame's vertices); the rest
+    // must be given back.
     size_t documentGrowth = app->xml.toString().size() - documentAfterWarmUp;
     size_t pointBytes = (app->startShape.capacity() + app->endShape.capacity()) * sizeof(ofxPoint2f);
-    size_t bound = (2u << 20) + 32 * documentGrowth + 64 * pointBytes;
+    size_t bound = (1u << 20) + 16 * documentGrowth + 16 * pointBytes;
     EXPECT_LT(heapAtEnd, heapAfterWarmUp + bound)
         << "heap grew from " << heapAfterWarmUp << " to " << heapAtEnd << " bytes; the document by "
         << documentGrowth;
-    std::fprintf(stderr, "soak: %d events, %d saves, %d restarts, %d drags past the end, %zu points at the end, heap %zu -> %zu\n",
-                 soak.events(), soak.saves(), soak.restarts(), soak.staleDrags(), app->startShape.size(), heapAfterWarmUp, heapAtEnd);
+    std::fprintf(stderr,
+                 "soak: %d events, %d saves, %d fresh outlines, %d drags past the end, %zu points at the end, "
+                 "heap %zu -> %zu bytes, document +%zu bytes\n",
+                 soak.events(), soak.saves(), soak.restarts(), soak.staleDrags(), app->startShape.size(), heapAfterWarmUp,
+                 heapAtEnd, documentGrowth);
     EXPECT_GT(soak.saves(), 0);
     EXPECT_GT(soak.staleDrags(), 0);
 }
