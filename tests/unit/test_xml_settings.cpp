@@ -3,7 +3,6 @@
 
 #include "fixtures/data_folder.h"
 #include "ofxXmlNesting.h"
-#include "ofxXmlPrinter.h"
 #include "ofxXmlSettings.h"
 
 #include <gtest/gtest.h>
@@ -285,44 +284,6 @@ TEST_F(XmlSettingsTest, AnEmptyFileIsAnEmptyDocument) {
         ASSERT_TRUE(doc.saveFile("SavedShapes.xml"));
         EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
     }
-}
-
-TEST(XmlPrint, MatchesTinyXmlsOwnPrinterByteForByte) {
-    std::vector<std::string> texts = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><!DOCTYPE r><r/>",
-        "<a k=\"v\" q='it&apos;s &amp; \"x\"'><b c=\"1\"/><b c=\"2\">t</b></a>",
-        "<a>one<b/>two<!-- c --><![CDATA[<raw> & ]]>three</a>",
-        "<a><![CDATA[only cdata]]></a><b>  spaced   out  </b>",
-        "<a>&lt;&gt;&amp;&quot;&apos;&#x41;&#10;\xC3\xA9</a>",
-        "<a><b><c><d><e>deep</e></d></c></b></a>",
-        "<!-- top --><?pi stuff?><a/>\n<b></b>",
-    };
-    for (const char* f : {"two_records.xml", "mixed_top_level.xml", "odd_values.xml", "bom_and_declaration.xml"}) {
-        texts.push_back(readBytes(fixturePath(f)));
-    }
-    for (const std::string& t : texts) {
-        TiXmlDocument doc;
-        doc.Parse(t.c_str());
-        ASSERT_FALSE(doc.Error()) << t << ": " << doc.ErrorDesc();
-        TiXmlPrinter theirs;
-        doc.Accept(&theirs);
-        std::string ours = "kept: ";
-        ofxXmlPrint(doc, ours);
-        EXPECT_EQ(ours, "kept: " + theirs.Str()) << t;
-    }
-    // Text as the program sets it, holding every character TinyXML escapes.
-    std::string all;
-    for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-    TiXmlDocument doc;
-    TiXmlNode* a = doc.LinkEndChild(new TiXmlElement("a"));
-    a->LinkEndChild(new TiXmlElement("b"))->LinkEndChild(new TiXmlText(all));
-    a->LinkEndChild(new TiXmlText(all));
-    TiXmlPrinter theirs;
-    doc.Accept(&theirs);
-    std::string ours;
-    ofxXmlPrint(doc, ours);
-    EXPECT_EQ(ours, theirs.Str());
-    EXPECT_NE(ours.find("&amp;&apos;"), std::string::npos) << ours;
 }
 
 // ---- files that cannot be read -------------------------------------------

@@ -73,7 +73,6 @@ private:
     int level_ = 0;
     bool hadSignature_ = false;     // the file read began with EF BB BF
     std::string unreadablePath_;    // a file that is there but could not be read
-    std::string printed_;           // reused by every save: no fresh pages each time
 
     // The last child found by index; appending never moves it.
     struct Lookup {

@@ -5,7 +5,6 @@
 #include "ofFileUtils.h"
 #include "ofUtils.h"
 #include "ofxXmlNesting.h"
-#include "ofxXmlPrinter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -95,7 +94,13 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     } else if (onlyWhiteSpace(text, hadSignature_ ? 3 : 0)) {
         // An empty file holds nothing to lose: an empty document.
     } else {
+        // TinyXML steps over a multi-byte character by its lead byte alone, so a
+        // file ending in a lone lead byte would walk past the terminator: a
+        // few zero bytes beyond the text stop it there.
+        const size_t length = text.size();
+        text.append(4, '\0');
         const char* end = doc_.Parse(text.c_str());
+        text.resize(length);
         if (doc_.Error()) {
             reason = std::string(doc_.ErrorDesc()) + " at line " + std::to_string(doc_.ErrorRow()) + ", column " +
                      std::to_string(doc_.ErrorCol());
@@ -118,10 +123,15 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     return true;
 }
 
+// TinyXML's own printer: four spaces a level, a line end after each line.
 void ofxXmlSettings::printInto(std::string& out) const {
-    out.clear();  // keeps the capacity
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    printer.SetLineBreak("\n");
+    doc_.Accept(&printer);
+    out.clear();
     if (hadSignature_) out += SIGNATURE;
-    ofxXmlPrint(doc_, out);
+    out += printer.Str();
 }
 
 std::string ofxXmlSettings::toString() const {
@@ -165,8 +175,9 @@ bool ofxXmlSettings::saveFile(const std::string& name) {
     if (path == unreadablePath_ && !setAsideUnreadable(path)) return false;
 
     std::string error;
-    printInto(printed_);
-    if (!ofWriteFileAtomically(path, printed_, &error)) {
+    std::string printed;
+    printInto(printed);
+    if (!ofWriteFileAtomically(path, printed, &error)) {
         std::printf("Could not save %s (%s)\n", path.c_str(), error.c_str());
         return false;
     }
