@@ -3,6 +3,8 @@
 #include "ofConstants.h"
 #include "ofLoopCore.h"
 
+#include <cstdio>
+
 namespace {
 ofAppBaseWindow*& currentWindow() {
     static ofAppBaseWindow* window = nullptr;
@@ -11,6 +13,8 @@ ofAppBaseWindow*& currentWindow() {
 }  // namespace
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode) {
+    // Diagnostics reach the console line by line, also through a pipe or into a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     currentWindow() = window;
     window->setupOpenGL(width, height, screenMode);
 }

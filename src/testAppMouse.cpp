@@ -64,7 +64,6 @@ void testApp::mousePressed(int x, int y, int) {
             }
         }
         if (selectedPoint == -1) std::printf("No point selected by user!\n");
-        std::fflush(stdout);
     }
 
     lastPressTime = ofGetElapsedTimeMillis();

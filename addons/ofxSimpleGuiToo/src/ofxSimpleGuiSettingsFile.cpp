@@ -73,6 +73,5 @@ bool ofxSimpleGuiWriteSettings(const std::string& fileName, const std::string& c
         std::printf("ofxSimpleGuiToo::saveToXML( %s )\n", fileName.c_str());
     }
     if (backup) ok = writeOne(fileName + ".bak", content) && ok;
-    std::fflush(stdout);
     return ok;
 }
