@@ -1,7 +1,6 @@
 #include "ofFileUtils.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,6 +23,12 @@ bool fail(std::string* error, const std::string& what, int err) {
 }  // namespace
 
 bool ofWriteFileAtomically(const std::string& path, const std::string& content, std::string* error) {
+    return ofWriteFileAtomically(
+        path, [&content](FILE* f) { return std::fwrite(content.data(), 1, content.size(), f) == content.size(); },
+        error);
+}
+
+bool ofWriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write, std::string* error) {
     std::string tmpl = path + ".tmp-XXXXXX";
     int fd = mkstemp(&tmpl[0]);
     if (fd < 0) return fail(error, "cannot create a file in " + folderOf(path), errno);
@@ -38,27 +43,28 @@ bool ofWriteFileAtomically(const std::string& path, const std::string& content, 
         fchmod(fd, 0666 & ~mask);
     }
 
-    const char* data = content.data();
-    size_t left = content.size();
-    while (left > 0) {
-        ssize_t n = write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            close(fd);
-            unlink(tmpl.c_str());
-            return fail(error, "cannot write " + path, err);
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (fsync(fd) != 0) {
+    FILE* f = fdopen(fd, "w");
+    if (!f) {
         int err = errno;
         close(fd);
         unlink(tmpl.c_str());
+        return fail(error, "cannot write " + path, err);
+    }
+    errno = 0;
+    bool written = write(f);
+    if (std::fflush(f) != 0 || std::ferror(f) || !written) {
+        int err = errno ? errno : EIO;
+        std::fclose(f);
+        unlink(tmpl.c_str());
+        return fail(error, "cannot write " + path, err);
+    }
+    if (fsync(fileno(f)) != 0) {
+        int err = errno;
+        std::fclose(f);
+        unlink(tmpl.c_str());
         return fail(error, "cannot flush " + path, err);
     }
-    if (close(fd) != 0) {
+    if (std::fclose(f) != 0) {
         int err = errno;
         unlink(tmpl.c_str());
         return fail(error, "cannot close " + path, err);

@@ -8,6 +8,7 @@
 
 #include <tinyxml.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ private:
     TiXmlElement* childAt(const TiXmlNode* parent, const std::string& name, int which) const;
     void forgetLookups();  // before anything is deleted from the tree
     void resetCursor();
-    void printInto(std::string& out) const;
+    bool printTo(FILE* f) const;
     bool setAsideUnreadable(const std::string& path);
 
     TiXmlDocument doc_;

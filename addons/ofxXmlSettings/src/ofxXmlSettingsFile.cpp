@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <unistd.h>
@@ -123,20 +124,23 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     return true;
 }
 
-// TinyXML's own printer: four spaces a level, a line end after each line.
-void ofxXmlSettings::printInto(std::string& out) const {
-    TiXmlPrinter printer;
-    printer.SetIndent("    ");
-    printer.SetLineBreak("\n");
-    doc_.Accept(&printer);
-    out.clear();
-    if (hadSignature_) out += SIGNATURE;
-    out += printer.Str();
+// TinyXML's own file printer, as its SaveFile writes: four spaces a level, a
+// line end after each line; the signature first when the file read had one.
+bool ofxXmlSettings::printTo(FILE* f) const {
+    if (hadSignature_) std::fputs(SIGNATURE, f);
+    doc_.Print(f);
+    return std::ferror(f) == 0;
 }
 
 std::string ofxXmlSettings::toString() const {
-    std::string out;
-    printInto(out);
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    if (!f) return std::string();
+    printTo(f);
+    std::fclose(f);
+    std::string out(buffer, size);
+    std::free(buffer);
     return out;
 }
 
@@ -175,9 +179,7 @@ bool ofxXmlSettings::saveFile(const std::string& name) {
     if (path == unreadablePath_ && !setAsideUnreadable(path)) return false;
 
     std::string error;
-    std::string printed;
-    printInto(printed);
-    if (!ofWriteFileAtomically(path, printed, &error)) {
+    if (!ofWriteFileAtomically(path, [this](FILE* f) { return printTo(f); }, &error)) {
         std::printf("Could not save %s (%s)\n", path.c_str(), error.c_str());
         return false;
     }
