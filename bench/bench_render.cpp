@@ -23,25 +23,25 @@
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kSegments = 1000;
+constexpr int kSegments = 1000;  // the default outline; the frame benchmarks also run 100
 
 struct P {
     float x, y;
 };
 
 // The right half of a circle of radius 300 about the origin, top to bottom,
-// as anchor, handle, handle, anchor ... (3 * kSegments + 1 points).
-std::vector<P> keyFrame() {
-    const double r = 300.0, step = M_PI / kSegments;
+// as anchor, handle, handle, anchor ... (3 * segments + 1 points).
+std::vector<P> keyFrame(int segments = kSegments) {
+    const double r = 300.0, step = M_PI / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0) * r;  // handle length of a circular arc
     std::vector<P> p;
-    for (int i = 0; i <= kSegments; ++i) {
+    for (int i = 0; i <= segments; ++i) {
         const double a = -M_PI / 2 + i * step;
         const P anchor{static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))};
         const double tx = -std::sin(a), ty = std::cos(a);
         if (i > 0) p.push_back({static_cast<float>(anchor.x - k * tx), static_cast<float>(anchor.y - k * ty)});
         p.push_back(anchor);
-        if (i < kSegments) p.push_back({static_cast<float>(anchor.x + k * tx), static_cast<float>(anchor.y + k * ty)});
+        if (i < segments) p.push_back({static_cast<float>(anchor.x + k * tx), static_cast<float>(anchor.y + k * ty)});
     }
     return p;
 }
@@ -69,7 +69,7 @@ const ofPrimitive& outlinePrimitive() {
 }
 
 void BM_RecordedFrameThroughBackend(benchmark::State& state) {
-    recordFrame(keyFrame());
+    recordFrame(keyFrame(static_cast<int>(state.range(0))));
     const ofDrawList& frame = ofGetFrameDrawList();
     state.counters["vertices"] = static_cast<double>(outlinePrimitive().vertices.size());
     for (auto _ : state) {
@@ -77,22 +77,22 @@ void BM_RecordedFrameThroughBackend(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_RecordedFrameThroughBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordedFrameThroughBackend)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Every frame a different outline: one anchor moves a little each time, so
 // nothing can be reused and the tessellator runs every frame.
 void BM_ChangedFrameThroughBackend(benchmark::State& state) {
-    std::vector<P> p = keyFrame();
+    std::vector<P> p = keyFrame(static_cast<int>(state.range(0)));
     float nudge = 0.0f;
     for (auto _ : state) {
         nudge += 1.0f / 1024.0f;
-        p[1500].x = 300.0f + nudge;
+        p[p.size() / 2].x = 300.0f + nudge;
         recordFrame(p);
         ofGLRender(ofGetFrameDrawList());
         glFinish();
     }
 }
-BENCHMARK(BM_ChangedFrameThroughBackend)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangedFrameThroughBackend)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_RecordAndRenderFrame(benchmark::State& state) {
     const std::vector<P> p = keyFrame();
