@@ -60,6 +60,47 @@ std::string normaliseLineEnds(std::string in) {
     return out;
 }
 
+// Whether the document, printed and read again, has the same nodes: the same
+// kinds, names, attributes and texts in the same places.
+bool sameNodes(const TiXmlNode* a, const TiXmlNode* b) {
+    for (; a && b; a = a->NextSibling(), b = b->NextSibling()) {
+        if (a->Type() != b->Type() || std::strcmp(a->Value(), b->Value()) != 0) return false;
+        if (const TiXmlElement* ea = a->ToElement()) {
+            const TiXmlAttribute* x = ea->FirstAttribute();
+            const TiXmlAttribute* y = b->ToElement()->FirstAttribute();
+            for (; x && y; x = x->Next(), y = y->Next())
+                if (std::strcmp(x->Name(), y->Name()) != 0 || std::strcmp(x->Value(), y->Value()) != 0) return false;
+            if (x || y) return false;
+        }
+        if (const TiXmlDeclaration* da = a->ToDeclaration()) {
+            const TiXmlDeclaration* db = b->ToDeclaration();
+            if (std::strcmp(da->Version(), db->Version()) != 0 || std::strcmp(da->Encoding(), db->Encoding()) != 0 ||
+                std::strcmp(da->Standalone(), db->Standalone()) != 0)
+                return false;
+        }
+        if (!sameNodes(a->FirstChild(), b->FirstChild())) return false;
+    }
+    return !a && !b;
+}
+
+// Printed as a save prints it: the signature first when the file had one,
+// since it makes TinyXML read the rest as UTF-8.
+bool writesBackAsRead(const TiXmlDocument& doc, bool withSignature) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    if (!f) return false;
+    if (withSignature) std::fputs(SIGNATURE, f);
+    doc.Print(f);
+    std::fclose(f);
+    std::string printed(buffer, size);
+    std::free(buffer);
+    printed.append(4, '\0');
+    TiXmlDocument again;
+    again.Parse(printed.c_str());
+    return !again.Error() && sameNodes(doc.FirstChild(), again.FirstChild());
+}
+
 }  // namespace
 
 bool ofxXmlSettings::loadFile(const std::string& name) {
@@ -108,6 +149,11 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
         } else if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str()))) {
             // The parser stops quietly at text it cannot place at the top level.
             reason = "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
+        } else if (!writesBackAsRead(doc_, hadSignature_)) {
+            // TinyXML is lenient with some broken markup (a declaration that
+            // swallows the rest of the file, say) and would print it so that the
+            // next start reads something else: saving over it would lose records.
+            reason = "TinyXML would not write it back as it reads it";
         }
     }
 
