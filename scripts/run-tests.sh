@@ -41,13 +41,15 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   cmake --build "$fuzz_build" -j"$jobs" --target "${targets[@]}"
   stage_done "fuzz build"
   for t in "${targets[@]}"; do
-    # New inputs go to a scratch corpus; the committed seeds stay as they are.
+    # A fixed seed makes every run try the same inputs in the same order, so a
+    # slower machine tries a part of what a faster one passed. New inputs go to
+    # a scratch corpus; the committed seeds stay as they are.
     work="$fuzz_build/run/$t"
     rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
     echo "-- $t"
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      "$fuzz_build/$t" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
+      "$fuzz_build/$t" -seed=1 -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
         -max_len=65536 -dict="$root/fuzz/xml.dict" -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/" "$work/corpus" "$root/fuzz/corpus/$t" \
         >"$work/log" 2>&1 || {
