@@ -222,7 +222,9 @@ TEST_F(AnimationFileTest, AShapeRecordHoldsTheViewedKeyFrameOnly) {
         xml.popTag();
         xml.popTag();
         EXPECT_EQ(got, c.viewingStart ? c.start : c.end);
-        if (c.start.empty()) EXPECT_NE(record.find("    <Points />\n"), std::string::npos) << record;
+        if (c.start.empty()) {
+            EXPECT_NE(record.find("    <Points />\n"), std::string::npos) << record;
+        }
         // The key frames are only read.
         EXPECT_EQ(pairs(app->startShape), c.start);
         EXPECT_EQ(pairs(app->endShape), c.end);
@@ -316,7 +318,9 @@ TEST_F(AnimationFileTest, LoadingFollowsTheReadingRules) {
         EXPECT_EQ(app->selectedPoint, 1);
         EXPECT_EQ(app->xml.toString(), before);
         EXPECT_EQ(app->xml.getPushLevel(), 0);
-        if (c.fixture) EXPECT_EQ(before, readBytes(fixturePath(c.fixture)));
+        if (c.fixture) {
+            EXPECT_EQ(before, readBytes(fixturePath(c.fixture)));
+        }
 
         // Whatever the load went through, the next save appends at the top level.
         const size_t size = before.size();

@@ -125,7 +125,9 @@ TEST_F(HelpTest, DrawnLastOverTheOutlineAndGoneOnceHidden) {
     app->showHelp = false;
     window.frame();
     for (const ofPrimitive& p : window.lastFrame().primitives)
-        if (p.kind == Kind::Text) EXPECT_NE(p.text, kLines[0].text);
+        if (p.kind == Kind::Text) {
+            EXPECT_NE(p.text, kLines[0].text);
+        }
 }
 
 }  // namespace
