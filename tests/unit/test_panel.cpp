@@ -2,6 +2,7 @@
 // the settings file, on the editor's own panel and on small panels of its own.
 
 #include "headless_fixture.h"
+#include "scratch_env.h"
 #include "ofFileUtils.h"
 #include "ofGraphics.h"
 #include "testApp.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -51,20 +53,12 @@ class PanelTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char buf[4096];
-        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-        oldCwd = buf;
-        char tmpl[] = "/tmp/quillform-panel.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        ASSERT_EQ(mkdir("data", 0755), 0);
+        folder = std::make_unique<ScratchFolder>();
+        ASSERT_FALSE(folder->path.empty());
     }
     void TearDown() override {
         HeadlessTest::TearDown();
-        ASSERT_EQ(chdir(oldCwd.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder.reset();
     }
 
     // Starts the editor with the help screen taken away, one frame drawn.
@@ -111,7 +105,7 @@ protected:
     }
 
     testApp* app = nullptr;
-    std::string oldCwd, dir;
+    std::unique_ptr<ScratchFolder> folder;
 };
 
 // The file written from page 1 with every setting at its start value.

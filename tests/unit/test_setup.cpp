@@ -1,12 +1,14 @@
 // Start-up: the start values, the panel's pages and controls, the outline.
 
 #include "headless_fixture.h"
+#include "scratch_env.h"
 #include "testApp.h"
 
 #include <cstdlib>
 #include <functional>
-#include <sys/stat.h>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,22 +18,14 @@ class SetupTest : public HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        char buf[4096];
-        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
-        oldCwd = buf;
-        char tmpl[] = "/tmp/quillform-setup.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        ASSERT_EQ(mkdir("data", 0755), 0);
+        folder = std::make_unique<ScratchFolder>();
+        ASSERT_FALSE(folder->path.empty());
     }
     void TearDown() override {
         HeadlessTest::TearDown();
-        ASSERT_EQ(chdir(oldCwd.c_str()), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        folder.reset();
     }
-    std::string oldCwd, dir;
+    std::unique_ptr<ScratchFolder> folder;
 };
 
 const std::vector<ofxPoint2f> kFourPoints = {ofxPoint2f(0, -1), ofxPoint2f(1, -1), ofxPoint2f(1, 1), ofxPoint2f(0, 1)};
