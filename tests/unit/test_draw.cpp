@@ -61,25 +61,13 @@ Shape numbered(int n) {
     return s;
 }
 
-// The start-up outline split into m segments.
+// The start-up outline split into m segments, the last one at a third each time.
 Shape segments(int m) {
-    Shape s = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
-    for (int k = 1; k < m; ++k) {
-        // Split the last segment at a third; the outline stays symmetric-ready.
-        const int index = static_cast<int>(s.size()) - 2;
-        ofxPoint2f a, b, c, q0, q1, q2;
-        const float t = 1.0f / 3.0f;
-        lerpPoint(a, s[index - 2], s[index - 1], t);
-        lerpPoint(b, s[index - 1], s[index], t);
-        lerpPoint(c, s[index], s[index + 1], t);
-        lerpPoint(q0, a, b, t);
-        lerpPoint(q2, b, c, t);
-        lerpPoint(q1, q0, q2, t);
-        s[index - 1] = a;
-        s[index] = c;
-        s.insert(s.begin() + index, {q0, q1, q2});
-    }
-    return s;
+    testApp splitter;
+    splitter.startShape = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
+    splitter.endShape = splitter.startShape;
+    for (int k = 1; k < m; ++k) splitter.splitSegment(static_cast<int>(splitter.startShape.size()) - 2, 1.0f / 3.0f);
+    return splitter.startShape;
 }
 
 class DrawTest : public HeadlessTest {
