@@ -4,7 +4,7 @@
 #
 #   source "$(dirname "$0")/lib.sh" "$1"    # $1: the built program
 #   e2e_start                                 # Xvfb + program, waits for the window
-#   e2e_key s; e2e_click 640 260; e2e_drag 640 260 700 300
+#   e2e_key s; e2e_click 640 260; e2e_drag 640 260 700 300 [shift]
 #   e2e_shot name.png; e2e_pixel name.png X Y  -> "R G B"
 #   e2e_quit                                  # Escape, waits for exit status 0
 set -euo pipefail
@@ -65,16 +65,26 @@ e2e_move() { xdotool mousemove --sync "$1" "$2"; }
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; e2e_settle; }
 e2e_doubleclick() { e2e_move "$1" "$2"; xdotool click --repeat 2 --delay 40 1; e2e_settle; }
 # Press at the first point, move there in steps, release at the second.
+# With a key name as fifth argument, that key goes down after the button
+# (so the drag sees a modifier change mid-drag) and up after the release.
 e2e_drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=${5:-8}
+  local x0=$1 y0=$2 x1=$3 y1=$4 key=${5:-} steps=8
   e2e_move "$x0" "$y0"
   xdotool mousedown 1
-  e2e_settle 0.1
+  e2e_settle 0.15
+  if [ -n "$key" ]; then
+    xdotool keydown "$key"
+    e2e_settle 0.15
+  fi
   for i in $(seq 1 "$steps"); do
     e2e_move $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
     sleep 0.03
   done
   xdotool mouseup 1
+  if [ -n "$key" ]; then
+    e2e_settle 0.15
+    xdotool keyup "$key"
+  fi
   e2e_settle
 }
 

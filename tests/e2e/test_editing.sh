@@ -53,24 +53,6 @@ expect_console() {
   [ "$got" = "$1" ] || e2e_fail "console after mark: '$got', expected '$1'"
 }
 
-# Press at the first point, hold the key down, then move and release.
-drag_with_key() {
-  local key=$1 x0=$2 y0=$3 x1=$4 y1=$5 steps=8
-  e2e_move "$x0" "$y0"
-  xdotool mousedown 1
-  e2e_settle 0.15
-  xdotool keydown "$key"
-  e2e_settle 0.15
-  for i in $(seq 1 "$steps"); do
-    e2e_move $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.03
-  done
-  xdotool mouseup 1
-  e2e_settle 0.15
-  xdotool keyup "$key"
-  e2e_settle
-}
-
 geometry() {
   xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p, g}'
 }
@@ -115,7 +97,7 @@ expect_point end 1 1 -1  # only the viewed key frame is edited
 # Shift pressed after the press, then handle 2 from (740,460) to (760,470):
 # every point moves by (0.2, 0.1).
 mark
-drag_with_key shift 740 460 760 470
+e2e_drag 740 460 760 470 shift
 expect_console "User selected point 2"
 save
 expect_point start 0 0.2 -1.1
@@ -126,7 +108,7 @@ expect_point start 3 0.2 1.3
 # Alt pressed after the press, then handle 2 from (760,470) to (880,580):
 # (1.2, 1.1) to (2.4, 2.2) doubles every coordinate about the centre.
 mark
-drag_with_key alt 760 470 880 580
+e2e_drag 760 470 880 580 alt
 expect_console "User selected point 2"
 save
 expect_point start 0 0.4 -2.2 0.002
