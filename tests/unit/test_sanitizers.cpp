@@ -3,6 +3,8 @@
 // index past a vector's end each end it with the sanitizer's report.
 // Other builds compile none of this.
 
+#include "sanitizer_build.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,13 +12,6 @@
 #include <sys/wait.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QF_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QF_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 

@@ -7,6 +7,7 @@
 // memory must not creep.
 
 #include "headless_fixture.h"
+#include "sanitizer_build.h"
 #include "scratch_env.h"
 #include "testApp.h"
 
@@ -17,13 +18,6 @@
 #include <random>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QF_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QF_UNDER_ASAN 1
-#endif
-#endif
 #ifdef QF_UNDER_ASAN
 // From the sanitizer runtime (GCC ships no header for it).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
