@@ -9,17 +9,34 @@ namespace {
 
 const char* const FILE_NAME = "SavedShapes.xml";
 
-std::string dateText(const std::tm& now) {
-    return ofToString(now.tm_mday) + "/" + ofToString(now.tm_mon + 1) + "/" + ofToString(now.tm_year + 1900);
+// Appends a record element at the document, moves into it and gives it its
+// Meta stamp: day/month/year, and hours:minutes (with :seconds when asked).
+// One reading of the clock serves both, so a save at midnight cannot mix two days.
+void openRecord(ofxXmlSettings& xml, const char* tag, bool withSeconds) {
+    xml.addTag(tag);
+    int n = xml.getNumTags(tag);
+    xml.pushTag(tag, n - 1);
+    xml.addTag("Meta");
+
+    std::tm now = ofGetLocalTime();
+    xml.setValue("Meta:Date",
+                 ofToString(now.tm_mday) + "/" + ofToString(now.tm_mon + 1) + "/" + ofToString(now.tm_year + 1900), 0);
+    std::string time = ofToString(now.tm_hour) + ":" + ofToString(now.tm_min);
+    if (withSeconds) time += ":" + ofToString(now.tm_sec);
+    xml.setValue("Meta:Time", time, 0);
 }
 
-// One Point with x and y for every point, inside the current Points.
-void writePoints(ofxXmlSettings& xml, const std::vector<ofxPoint2f>& points) {
+// Appends the record's which-th Points (0 or 1) with one Point, x then y,
+// for every point, and comes back to the record.
+void appendPoints(ofxXmlSettings& xml, int which, const std::vector<ofxPoint2f>& points) {
+    xml.addTag("Points");
+    xml.pushTag("Points", which);
     for (size_t i = 0; i < points.size(); ++i) {
         int j = xml.addTag("Point");
         xml.setValue("Point:x", static_cast<double>(points[i].x), j);
         xml.setValue("Point:y", static_cast<double>(points[i].y), j);
     }
+    xml.popTag();
 }
 
 // c points from the Point elements of the current node; missing ones are (0, 0).
@@ -34,26 +51,10 @@ void readPoints(ofxXmlSettings& xml, int c, std::vector<ofxPoint2f>& into) {
 }  // namespace
 
 void testApp::saveAnimation() {
-    xml.addTag("Animation");
-    int n = xml.getNumTags("Animation");
-    xml.pushTag("Animation", n - 1);
-    xml.addTag("Meta");
+    openRecord(xml, "Animation", true);
 
-    // One reading for both stamps, so a save at midnight cannot mix two days.
-    std::tm now = ofGetLocalTime();
-    xml.setValue("Meta:Date", dateText(now), 0);
-    xml.setValue("Meta:Time", ofToString(now.tm_hour) + ":" + ofToString(now.tm_min) + ":" + ofToString(now.tm_sec),
-                 0);
-
-    xml.addTag("Points");
-    xml.pushTag("Points", 0);
-    writePoints(xml, startShape);
-    xml.popTag();
-
-    xml.addTag("Points");
-    xml.pushTag("Points", 1);
-    writePoints(xml, endShape);
-    xml.popTag();
+    appendPoints(xml, 0, startShape);
+    appendPoints(xml, 1, endShape);
     xml.popTag();
 
     // A failed write says so itself; the record stays for the next save.
@@ -82,19 +83,9 @@ void testApp::loadAnimation(int k) {
 void testApp::saveShape() {
     const std::vector<ofxPoint2f>& s = currentShape();
 
-    xml.addTag("Shape");
-    int n = xml.getNumTags("Shape");
-    xml.pushTag("Shape", n - 1);
-    xml.addTag("Meta");
+    openRecord(xml, "Shape", false);
 
-    std::tm now = ofGetLocalTime();
-    xml.setValue("Meta:Date", dateText(now), 0);
-    xml.setValue("Meta:Time", ofToString(now.tm_hour) + ":" + ofToString(now.tm_min), 0);
-
-    xml.addTag("Points");
-    xml.pushTag("Points", 0);
-    writePoints(xml, s);
-    xml.popTag();
+    appendPoints(xml, 0, s);
     xml.popTag();
 
     if (xml.saveFile(FILE_NAME)) std::printf("Shape saved to XML!\n");
