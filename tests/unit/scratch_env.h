@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -23,8 +24,13 @@ struct ScratchFolder {
     }
     ~ScratchFolder() {
         if (chdir(oldCwd.c_str()) != 0 || path.empty()) return;
-        std::string cmd = "rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path.c_str());
+        std::error_code ec;
+        // Tests may have made parts read-only; give them back before removing.
+        for (auto& e : std::filesystem::recursive_directory_iterator(path, ec))
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path, ec);
+        if (ec) std::fprintf(stderr, "could not remove %s: %s\n", path.c_str(), ec.message().c_str());
     }
     // Memory-backed when the machine has it: the saves flush every write to
     // disk, and the tests save often.

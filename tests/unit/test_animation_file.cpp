@@ -118,7 +118,7 @@ std::string lastText(const std::string& s, const std::string& tag) {
 
 class AnimationFileTest : public HeadlessTest {
 protected:
-    DataFolder folder;  // made before the app starts, so set-up reads from it
+    ScratchFolder folder;  // made before the app starts, so set-up reads from it
 
     testApp* startApp(std::string* out = nullptr) {
         testApp* app = nullptr;

@@ -25,7 +25,7 @@ const char* const kNotFound = "pushTag - tag not found\n";
 
 class XmlSettingsTest : public ::testing::Test {
 protected:
-    DataFolder folder;
+    ScratchFolder folder;
     ofxXmlSettings xml;
 };
 
