@@ -2,22 +2,16 @@
 // must start, load, draw and save without reading past any buffer (the
 // sanitizer build turns such a read into a failure).
 
+#include "fixtures/data_folder.h"
 #include "headless_fixture.h"
-#include "scratch_env.h"
 #include "testApp.h"
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(QF_SOURCE_DIR) + "/tests/unit/fixtures/hostile/" + name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string fixture(const std::string& name) { return readBytes(fixturePath("hostile/" + name)); }
 
 class HostileFileTest : public HeadlessTest {};
 
@@ -74,10 +68,7 @@ TEST_F(HostileFileTest, AFileTinyXmlCannotWriteBackIsKeptAsideNotOverwritten) {
     window.keyPress('h');
     window.keyPress('S');
 
-    std::ifstream kept("data/SavedShapes.xml.unreadable-1", std::ios::binary);
-    std::ostringstream keptBytes;
-    keptBytes << kept.rdbuf();
-    EXPECT_EQ(keptBytes.str(), content);
+    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), content);
 
     TiXmlDocument written;
     ASSERT_TRUE(written.LoadFile("data/SavedShapes.xml"));
