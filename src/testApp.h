@@ -96,4 +96,15 @@ private:
     // The two kinds of press, at p in pixels from the window centre.
     void insertAnchorsAt(const ofxPoint2f& p);
     void selectOrDeleteAt(const ofxPoint2f& p);
+
+    // Steps of draw: p is the drawn list, in pixels from the window centre.
+    void drawHandlesAndAnchors(const std::vector<ofxPoint2f>& p);
+    void drawPanelAndStatusTexts();
+
+    // Key commands of more than a line.
+    void switchViewedShape();
+    void copyViewedShapeOntoTheOther();
+    void startPreview();
+    void endPreview();
+    void bakeZoom();
 };
