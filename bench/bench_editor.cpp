@@ -1,6 +1,7 @@
 // The editor's hot paths on a large outline: one de Casteljau point (the
-// double-click hit test runs it 200 times a segment), the in-between frame
-// of playback, and recording one whole frame through the headless window.
+// double-click hit test runs it 200 times a segment), a double click with
+// and without skipping the segments out of reach, the in-between frame of
+// playback, and recording one whole frame through the headless window.
 
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -81,6 +83,66 @@ void BM_interpolateShapes(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (3 * kSegments + 1));
 }
 BENCHMARK(BM_interpolateShapes);
+
+// Every segment sampled, as the hit test reads without the box check: the
+// cost the skip is measured against.
+void doubleClickSamplingEverySegment(testApp& app, const ofxPoint2f& p) {
+    std::vector<ofxPoint2f>& s = app.currentShape();
+    const float z = static_cast<float>(app.zoom);
+    const int n = static_cast<int>(s.size());
+    for (int b0 = 0, shift = 0; b0 < n - 3; b0 += 3) {
+        float t = 0.0f;
+        if (firstSampleInReach(&s[b0 + shift], p, z, t)) {
+            app.splitSegment(b0 + shift + 2, t);
+            shift += 3;
+        }
+    }
+}
+
+// One double click on the 1,000-segment outline: on the curve (where the
+// 3-pixel reach takes in a few of its short segments) or on empty space
+// inside it. Arg skip 0 samples every segment, 1 is the editor's own press.
+// Only the click is timed, not putting the key frames back after it.
+void BM_doubleClick(benchmark::State& state) {
+    Editor e;
+    const bool skip = state.range(0) != 0;
+    const bool onCurve = state.range(1) != 0;
+    const std::vector<ofxPoint2f> start = e.app->startShape, end = e.app->endShape;
+    int x = 640, y = 360;
+    if (onCurve) {
+        const int b = 3 * (kSegments / 2);
+        ofxPoint2f q;
+        q = bezierPoint(start[b], start[b + 1], start[b + 2], start[b + 3], 0.5f);
+        x += static_cast<int>(std::lround(q.x * 100.0f));
+        y += static_cast<int>(std::lround(q.y * 100.0f));
+    }
+    const ofxPoint2f p = ofxPoint2f(static_cast<float>(x), static_cast<float>(y)) - e.app->origin;
+    doubleClickSamplingEverySegment(*e.app, p);
+    const std::vector<ofxPoint2f> want = e.app->startShape;
+    for (auto _ : state) {
+        e.app->startShape = start;
+        e.app->endShape = end;
+        // The press before, at the same pixel just now: this one is a double click.
+        e.app->hadPress = true;
+        e.app->lastPressPosition = p;
+        e.app->lastPressTime = static_cast<int>(ofGetElapsedTimeMillis());
+        const auto t0 = std::chrono::steady_clock::now();
+        if (skip) e.app->mousePressed(x, y, 0);
+        else doubleClickSamplingEverySegment(*e.app, p);
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (e.app->startShape != want) {
+            state.SkipWithError("the click did not split as sampling every segment does");
+            break;
+        }
+    }
+    state.counters["split"] = static_cast<double>((want.size() - start.size()) / 3);
+}
+BENCHMARK(BM_doubleClick)
+    ->ArgNames({"skip", "onCurve"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One display turn: the draw list cleared, testApp::draw recorded, the frame handed on.
 void BM_recordFrame(benchmark::State& state) {

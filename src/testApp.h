@@ -16,6 +16,15 @@ void lerpPoint(ofPoint& out, const ofPoint& a, const ofPoint& b, float t);
 // The point at t of one cubic segment, by de Casteljau's construction.
 ofPoint bezierPoint(const ofPoint& p0, const ofPoint& p1, const ofPoint& p2, const ofPoint& p3, float t);
 
+// The double click's reach on one segment s[0..3] in shape units, for a press
+// in pixels from the window centre at the given zoom.
+// firstSampleInReach: the lowest sample t = i / 200 whose zoomed point lies
+// within 3 pixels of the press; false when none does.
+bool firstSampleInReach(const ofxPoint2f* s, const ofxPoint2f& press, float zoom, float& t);
+// False only when no point of the segment can be within reach, so skipping
+// the samples then changes nothing; true whenever unsure.
+bool segmentMayBeInReach(const ofxPoint2f* s, const ofxPoint2f& press, float zoom);
+
 class testApp : public ofBaseApp {
 public:
     void setup() override;
@@ -82,4 +91,20 @@ public:
 
     // No press has happened yet: the first press is never a double click.
     bool hadPress = false;
+
+private:
+    // The two kinds of press, at p in pixels from the window centre.
+    void insertAnchorsAt(const ofxPoint2f& p);
+    void selectOrDeleteAt(const ofxPoint2f& p);
+
+    // Steps of draw: p is the drawn list, in pixels from the window centre.
+    void drawHandlesAndAnchors(const std::vector<ofxPoint2f>& p);
+    void drawPanelAndStatusTexts();
+
+    // Key commands of more than a line.
+    void switchViewedShape();
+    void copyViewedShapeOntoTheOther();
+    void startPreview();
+    void endPreview();
+    void bakeZoom();
 };

@@ -1,3 +1,6 @@
+// Each frame: grid, axes, the mirrored outline with the handles and anchors
+// of its edited half, then the help screen or the panel and status texts.
+
 #include "testApp.h"
 
 #include <cstdio>
@@ -27,6 +30,47 @@ const HelpLine kHelpLines[] = {
     {260, "Press any key to hide this message."},
 };
 
+// Grid lines every g pixels on both sides of each axis, counted from the
+// centre; the centre lines themselves belong to the axes.
+void drawGridLines(int cx, int cy, int g) {
+    // A spacing below 1 would never advance the loops.
+    if (g < 1) return;
+    ofSetColor(30, 30, 30);
+    for (int j = g; j < cx; j += g) {
+        ofLine(cx + j, 0, cx + j, ofGetHeight());
+        ofLine(cx - j, 0, cx - j, ofGetHeight());
+    }
+    for (int j = g; j < cy; j += g) {
+        ofLine(0, cy + j, ofGetWidth(), cy + j);
+        ofLine(0, cy - j, ofGetWidth(), cy - j);
+    }
+}
+
+void drawAxes(int cx, int cy) {
+    ofSetColor(50, 50, 50);
+    ofLine(cx, 0, cx, ofGetHeight());
+    ofLine(0, cy, ofGetWidth(), cy);
+}
+
+// At least one segment, and whole segments only.
+bool drawable(const std::vector<ofxPoint2f>& p) { return p.size() >= 4 && (p.size() - 1) % 3 == 0; }
+
+// The edited half forwards, then its mirror image back to the start, as
+// one closed shape.
+void drawMirroredOutline(const std::vector<ofxPoint2f>& p, bool fill) {
+    const int n = static_cast<int>(p.size());
+    if (fill) ofFill();
+    else ofNoFill();
+    ofBeginShape();
+    ofVertex(p[0].x, p[0].y);
+    for (int k = 1; k < n; k += 3) ofBezierVertex(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y, p[k + 2].x, p[k + 2].y);
+    // The mirror image, last segment first, each traced from its end;
+    // it leaves from p[n - 1] itself, where the edited half stopped.
+    for (int j = n - 2; j > 0; j -= 3)
+        ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
+    ofEndShape(true);
+}
+
 }  // namespace
 
 void testApp::draw() {
@@ -37,71 +81,53 @@ void testApp::draw() {
     // Pixel offsets from the window centre, built fresh for this frame.
     const std::vector<ofxPoint2f> p = play ? zoomedCopy(interpolateShapes(animationStage)) : zoomedCopy(currentShape());
 
-    // A spacing below 1 would never advance the loops.
-    if (drawGrid && gridSize >= 1) {
-        ofSetColor(30, 30, 30);
-        const int g = gridSize;
-        for (int j = g; j < cx; j += g) {
-            ofLine(cx + j, 0, cx + j, ofGetHeight());
-            ofLine(cx - j, 0, cx - j, ofGetHeight());
-        }
-        for (int j = g; j < cy; j += g) {
-            ofLine(0, cy + j, ofGetWidth(), cy + j);
-            ofLine(0, cy - j, ofGetWidth(), cy - j);
-        }
-    }
-
-    ofSetColor(50, 50, 50);
-    ofLine(cx, 0, cx, ofGetHeight());
-    ofLine(0, cy, ofGetWidth(), cy);
+    if (drawGrid) drawGridLines(cx, cy, gridSize);
+    drawAxes(cx, cy);
 
     ofSetColor(255, 255, 255);
     ofPushMatrix();
     ofTranslate(cx, cy, 0);
-
-    const int n = static_cast<int>(p.size());
-    if (n < 4 || (n - 1) % 3 != 0) {
+    if (drawable(p)) {
+        drawMirroredOutline(p, fillShape);
+        drawHandlesAndAnchors(p);
+    } else {
         // Once per frame and no line feed, so the repeats run together.
         std::fputs("whelp!", stdout);
         std::fflush(stdout);
-    } else {
-        if (fillShape) ofFill();
-        else ofNoFill();
-        ofBeginShape();
-        ofVertex(p[0].x, p[0].y);
-        for (int k = 1; k < n; k += 3) ofBezierVertex(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y, p[k + 2].x, p[k + 2].y);
-        // The mirror image, last segment first, each traced from its end;
-        // it leaves from p[n - 1] itself, where the edited half stopped.
-        for (int j = n - 2; j > 0; j -= 3)
-            ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
-        ofEndShape(true);
-
-        for (int l = 0; l < n; ++l) {
-            const int role = l % 3;
-            if (role != 0) {
-                if (!drawHandles) continue;
-                ofSetColor(l == selectedPoint ? 0xFF0000 : 0xFF8000);
-                ofFill();
-                ofCircle(p[l].x, p[l].y, 3);
-                ofSetColor(127, 127, 127);
-                const int a = role == 1 ? l - 1 : l + 1;
-                ofLine(p[l].x, p[l].y, p[a].x, p[a].y);
-            } else if (drawPoints) {
-                ofSetColor(l == selectedPoint ? 0x0000FF : 0x0080FF);
-                ofNoFill();
-                ofSetRectMode(OF_RECTMODE_CENTER);
-                ofRect(p[l].x, p[l].y, 7, 7);
-            }
-        }
     }
-
     ofPopMatrix();
 
     if (showHelp) {
         drawHelp();
         return;
     }
+    drawPanelAndStatusTexts();
+}
 
+// Only the edited half's points, in index order: a first handle's line lies
+// over the anchor before it, a second handle's under the anchor after it.
+void testApp::drawHandlesAndAnchors(const std::vector<ofxPoint2f>& p) {
+    const int n = static_cast<int>(p.size());
+    for (int l = 0; l < n; ++l) {
+        const int role = l % 3;
+        if (role != 0) {
+            if (!drawHandles) continue;
+            ofSetColor(l == selectedPoint ? 0xFF0000 : 0xFF8000);
+            ofFill();
+            ofCircle(p[l].x, p[l].y, 3);
+            ofSetColor(127, 127, 127);
+            const int a = role == 1 ? l - 1 : l + 1;
+            ofLine(p[l].x, p[l].y, p[a].x, p[a].y);
+        } else if (drawPoints) {
+            ofSetColor(l == selectedPoint ? 0x0000FF : 0x0080FF);
+            ofNoFill();
+            ofSetRectMode(OF_RECTMODE_CENTER);
+            ofRect(p[l].x, p[l].y, 7, 7);
+        }
+    }
+}
+
+void testApp::drawPanelAndStatusTexts() {
     gui.draw();
     if (!gui.isVisible()) {
         ofSetColor(0xFFFFFF);

@@ -19,6 +19,9 @@ int truncatedZoom(double value) {
     return static_cast<int>(std::trunc(value));
 }
 
+int zoomedIn(int zoom) { return truncatedZoom(static_cast<double>(zoom) * kZoomStep); }
+int zoomedOut(int zoom) { return truncatedZoom(static_cast<double>(zoom) / kZoomStep); }
+
 }  // namespace
 
 void testApp::keyPressed(int key) {
@@ -33,18 +36,17 @@ void testApp::keyPressed(int key) {
             gui.toggleVisible();
             break;
         case ' ':
-            viewingStart = !viewingStart;
-            animationStage = viewingStart ? 0.0f : 100.0f;
+            switchViewedShape();
             break;
         case '\'':
             snapToGrid = !snapToGrid;
             break;
         case '+':
         case '=':
-            zoom = truncatedZoom(static_cast<double>(zoom) * kZoomStep);
+            zoom = zoomedIn(zoom);
             break;
         case '-':
-            zoom = truncatedZoom(static_cast<double>(zoom) / kZoomStep);
+            zoom = zoomedOut(zoom);
             break;
         case '0':
             zoom = 100;
@@ -60,8 +62,7 @@ void testApp::keyPressed(int key) {
             break;
         case 'C':
         case 'c':
-            if (viewingStart) endShape = startShape;
-            else startShape = endShape;
+            copyViewedShapeOntoTheOther();
             break;
         case 'F':
         case 'f':
@@ -81,46 +82,68 @@ void testApp::keyPressed(int key) {
             break;
         case 'V':
         case 'v':
-            // Key repeat while held must not overwrite the settings to give back.
-            if (previewing) break;
-            previewing = true;
-            savedFillShape = fillShape;
-            fillShape = true;
-            savedDrawHandles = drawHandles;
-            drawHandles = false;
-            savedDrawPoints = drawPoints;
-            drawPoints = false;
-            savedDrawGrid = drawGrid;
-            drawGrid = false;
+            startPreview();
             break;
-        case 'Z': {  // upper case only
-            if (zoom == 100) break;
-            // Bake the zoom into both key frames so the outline stays put at 100.
-            const float f = static_cast<float>(static_cast<double>(zoom) / 100.0);
-            for (size_t i = 0; i < startShape.size(); ++i) {
-                startShape[i].x *= f;
-                startShape[i].y *= f;
-                if (i < endShape.size()) {
-                    endShape[i].x *= f;
-                    endShape[i].y *= f;
-                }
-            }
-            zoom = 100;
+        case 'Z':  // upper case only
+            bakeZoom();
             break;
-        }
         default:
             break;
     }
 }
 
 void testApp::keyReleased(int key) {
-    if (key != 'V' && key != 'v') return;
+    if (key == 'V' || key == 'v') endPreview();
+}
+
+// Space: the other key frame, with the stage at its end of the animation.
+void testApp::switchViewedShape() {
+    viewingStart = !viewingStart;
+    animationStage = viewingStart ? 0.0f : 100.0f;
+}
+
+void testApp::copyViewedShapeOntoTheOther() {
+    if (viewingStart) endShape = startShape;
+    else startShape = endShape;
+}
+
+// The bare filled outline while "V" is held.
+void testApp::startPreview() {
+    // Key repeat while held must not overwrite the settings to give back.
+    if (previewing) return;
+    previewing = true;
+    savedFillShape = fillShape;
+    fillShape = true;
+    savedDrawHandles = drawHandles;
+    drawHandles = false;
+    savedDrawPoints = drawPoints;
+    drawPoints = false;
+    savedDrawGrid = drawGrid;
+    drawGrid = false;
+}
+
+void testApp::endPreview() {
     if (!previewing) return;
     previewing = false;
     fillShape = savedFillShape;
     drawHandles = savedDrawHandles;
     drawPoints = savedDrawPoints;
     drawGrid = savedDrawGrid;
+}
+
+// Both key frames scaled by the zoom so the outline stays put at zoom 100.
+void testApp::bakeZoom() {
+    if (zoom == 100) return;
+    const float f = static_cast<float>(static_cast<double>(zoom) / 100.0);
+    for (size_t i = 0; i < startShape.size(); ++i) {
+        startShape[i].x *= f;
+        startShape[i].y *= f;
+        if (i < endShape.size()) {
+            endShape[i].x *= f;
+            endShape[i].y *= f;
+        }
+    }
+    zoom = 100;
 }
 
 void testApp::toggleFullscreen() {

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,9 +32,10 @@ protected:
     }
 
     // Both key frames set to the same points.
-    void setBoth(const Shape& s) {
-        app->startShape = s;
-        app->endShape = s;
+    void setBoth(const Shape& s) { setBothTo(s, s); }
+    void setBothTo(const Shape& start, const Shape& end) {
+        app->startShape = start;
+        app->endShape = end;
     }
 
     std::string press(int x, int y, int mods = 0) {
@@ -175,6 +179,221 @@ TEST_F(MouseTest, DoubleClickOnTheCurveSplitsAtTheFirstSampleInReach) {
     EXPECT_EQ(app->startShape[0], start[0]);
     EXPECT_EQ(app->startShape[6], start[3]);
 
+}
+
+// Skipping segments whose zoomed control box is out of reach must never
+// change what a double click does. The reference below samples every
+// segment, exactly as the hit test is specified.
+bool anySampleInReach(const ofxPoint2f* s, const ofxPoint2f& press, float zoom, float& t) {
+    for (int i = 0; i < 200; ++i) {
+        ofxPoint2f q;
+        q = bezierPoint(s[0], s[1], s[2], s[3], static_cast<float>(i) / 200.0f);
+        q *= zoom;
+        if (press.distance(q) < 3.0f) {
+            t = static_cast<float>(i) / 200.0f;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool sameBits(const Shape& a, const Shape& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::memcmp(&a[i].x, &b[i].x, sizeof(float)) != 0 || std::memcmp(&a[i].y, &b[i].y, sizeof(float)) != 0 ||
+            std::memcmp(&a[i].z, &b[i].z, sizeof(float)) != 0)
+            return false;
+    }
+    return true;
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kInf = std::numeric_limits<float>::infinity();
+
+// Random outlines of a few kinds, in shape units about `scale` across.
+enum class OutlineKind { Wavy, Degenerate, NonFinite, Huge };
+
+Shape randomOutline(std::mt19937& rng, int segments, float scale, OutlineKind kind) {
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    Shape s;
+    ofxPoint2f at(u(rng) * scale, u(rng) * scale);
+    s.push_back(at);
+    for (int k = 0; k < segments; ++k) {
+        ofxPoint2f next(at.x + u(rng) * scale * 0.3f, at.y + u(rng) * scale * 0.3f);
+        ofxPoint2f h1(at.x + u(rng) * scale * 0.4f, at.y + u(rng) * scale * 0.4f);
+        ofxPoint2f h2(next.x + u(rng) * scale * 0.4f, next.y + u(rng) * scale * 0.4f);
+        if (kind == OutlineKind::Degenerate) {
+            switch (k % 4) {
+                case 0: next = h1 = h2 = at; break;   // a point
+                case 1: h1 = at; h2 = next; break;     // a straight line
+                case 2: h1 = h2 = next; break;         // handles on the end
+                default: break;
+            }
+        }
+        s.push_back(h1);
+        s.push_back(h2);
+        s.push_back(next);
+        at = next;
+    }
+    if (kind == OutlineKind::NonFinite) {
+        const float bad[] = {kNaN, kInf, -kInf};
+        const size_t i = std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng);
+        (rng() % 2 ? s[i].x : s[i].y) = bad[rng() % 3];
+    }
+    if (kind == OutlineKind::Huge) {
+        const size_t i = std::uniform_int_distribution<size_t>(0, s.size() - 1)(rng);
+        s[i].x *= 1e30f;
+        s[i].y *= -1e30f;
+    }
+    return s;
+}
+
+TEST(SegmentReach, NoSegmentSaidOutOfReachHasASampleInReach) {
+    std::mt19937 rng(20100305);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float zooms[] = {0.0f, 1.0f, 20.0f, 100.0f, 125.0f, 400.0f, 472.0f, -100.0f, 1e-20f, 2147483647.0f};
+    // Non-finite points are never skipped (below) and cost a slow scan each.
+    const OutlineKind kinds[] = {OutlineKind::Wavy, OutlineKind::Degenerate, OutlineKind::Huge};
+    int inReach = 0, skipped = 0, farSkipped = 0, far = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const float zoom = zooms[round % 10];
+        const float scale = (zoom == 0.0f ? 1.0f : 300.0f / std::fabs(zoom)) * (round % 7 == 0 ? 1e-3f : 1.0f);
+        const Shape s = randomOutline(rng, 1, scale, kinds[(round / 10) % 3]);
+        ofxPoint2f q;
+        q = bezierPoint(s[0], s[1], s[2], s[3], unit(rng));
+        q *= zoom;
+        // The box of the zoomed control points, for presses just outside it.
+        float lo = std::min({s[0].x, s[1].x, s[2].x, s[3].x}) * zoom;
+        float hi = std::max({s[0].x, s[1].x, s[2].x, s[3].x}) * zoom;
+        if (lo > hi) std::swap(lo, hi);
+        const ofxPoint2f anchor = s[round % 2 ? 0 : 3] * zoom;
+        std::vector<ofxPoint2f> presses = {
+            {q.x + 4 * u(rng), q.y + 4 * u(rng)},                    // near the curve
+            {q.x + 3.0f, q.y}, {q.x - 3.0f, q.y}, {q.x, q.y + 3.0f},  // at the radius
+            {std::nextafter(q.x + 3.0f, 0.0f), q.y},
+            anchor, {anchor.x + 2.9999f, anchor.y}, {anchor.x, anchor.y - 3.0f},
+            {std::nextafter(anchor.x + 3.0f, -kInf), anchor.y}, {std::nextafter(anchor.x - 3.0f, kInf), anchor.y},
+            {hi + 3.0f, q.y}, {std::nextafter(hi + 3.0f, -kInf), q.y}, {lo - 3.0f, q.y},
+            {std::nextafter(lo - 3.0f, kInf), q.y},
+            {640 * u(rng), 360 * u(rng)},  // anywhere in the window
+            {0.0f, 0.0f},
+        };
+        for (size_t k = 0; k < presses.size(); ++k) {
+            const ofxPoint2f& p = presses[k];
+            float t = -1.0f, tRef = -1.0f;
+            const bool hit = anySampleInReach(s.data(), p, zoom, tRef);
+            // The editor's own scan agrees with the sampling above.
+            EXPECT_EQ(firstSampleInReach(s.data(), p, zoom, t), hit) << round << " " << k;
+            EXPECT_EQ(t, tRef) << round << " " << k;
+            const bool may = segmentMayBeInReach(s.data(), p, zoom);
+            if (hit) {
+                ++inReach;
+                EXPECT_TRUE(may) << "round " << round << " press " << k << " zoom " << zoom << " at " << p.x << ","
+                                 << p.y;
+            }
+            if (!may) ++skipped;
+        }
+        // Ten pixels beyond the box on one axis: a finite segment is always skipped.
+        bool finite = true;
+        for (const ofxPoint2f& c : s) finite = finite && std::isfinite(c.x) && std::isfinite(c.y);
+        if (finite && zoom != 0.0f && std::isfinite(lo) && std::isfinite(hi) && hi - lo < 1e6f) {
+            ++far;
+            if (!segmentMayBeInReach(s.data(), ofxPoint2f(hi + 10.0f, q.y), zoom)) ++farSkipped;
+        }
+    }
+    // The table reaches both answers and the skip really happens.
+    EXPECT_GT(inReach, 5000);
+    EXPECT_GT(skipped, 1000);
+    EXPECT_GT(far, 500);
+    EXPECT_EQ(farSkipped, far);
+}
+
+TEST(SegmentReach, UnsureInputsAreNeverSkipped) {
+    const Shape s = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
+    const ofxPoint2f far(5000, 5000);
+    EXPECT_FALSE(segmentMayBeInReach(s.data(), far, 100.0f));
+    EXPECT_TRUE(segmentMayBeInReach(s.data(), far, 0.0f));  // every sample at the centre
+    for (float bad : {kNaN, kInf, -kInf}) {
+        for (int i = 0; i < 4; ++i) {
+            Shape b = s;
+            b[i].x = bad;
+            EXPECT_TRUE(segmentMayBeInReach(b.data(), far, 100.0f)) << bad << " x at " << i;
+            b = s;
+            b[i].y = bad;
+            EXPECT_TRUE(segmentMayBeInReach(b.data(), far, 100.0f)) << bad << " y at " << i;
+        }
+        EXPECT_TRUE(segmentMayBeInReach(s.data(), far, bad)) << "zoom " << bad;
+        EXPECT_TRUE(segmentMayBeInReach(s.data(), ofxPoint2f(bad, 0), 100.0f)) << "press " << bad;
+    }
+    // A box that overflows when zoomed.
+    const Shape huge = {{1e37f, 0}, {1e37f, 0}, {1e37f, 0}, {1e37f, 0}};
+    EXPECT_FALSE(segmentMayBeInReach(huge.data(), far, 1.0f));
+    EXPECT_TRUE(segmentMayBeInReach(huge.data(), far, 400.0f));
+}
+
+// The editor's double click against the reference that samples every segment.
+TEST_F(MouseTest, DoubleClickGivesTheSameKeyFramesAsSamplingEverySegment) {
+    std::mt19937 rng(1280720);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> jitter(-4, 4);
+    const int zooms[] = {0, 1, 20, 100, 400};
+    const OutlineKind kinds[] = {OutlineKind::Wavy, OutlineKind::Degenerate, OutlineKind::NonFinite, OutlineKind::Huge};
+    int changed = 0, unchanged = 0;
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        app->zoom = zooms[round % 5];
+        app->viewingStart = (round / 5) % 2 == 0;
+        const float scale = app->zoom == 0 ? 1.0f : 300.0f / static_cast<float>(app->zoom);
+        const int segments = 1 + static_cast<int>(rng() % 60);
+        const OutlineKind kind = kinds[(round / 10) % 4];
+        const Shape start = randomOutline(rng, segments, scale, kind);
+        Shape end = randomOutline(rng, segments, scale, OutlineKind::Wavy);
+        setBothTo(start, end);
+        const Shape& viewed = app->currentShape();
+
+        // Near the curve, on an anchor, or anywhere in the window (negative offsets included).
+        int x = 0, y = 0;
+        const int b = 3 * static_cast<int>(rng() % segments);
+        ofxPoint2f q;
+        switch (round % 3) {
+            case 0: q = bezierPoint(viewed[b], viewed[b + 1], viewed[b + 2], viewed[b + 3], unit(rng)); break;
+            case 1: q = viewed[b]; break;
+            default: q = ofxPoint2f(6.4f * (unit(rng) - 0.5f), 3.6f * (unit(rng) - 0.5f)) * (200.0f / scale); break;
+        }
+        q *= static_cast<float>(app->zoom);
+        if (std::isfinite(q.x) && std::isfinite(q.y) && std::fabs(q.x) < 1e6f && std::fabs(q.y) < 1e6f) {
+            x = kCx + static_cast<int>(std::lround(q.x)) + (round % 3 == 0 ? jitter(rng) : 0);
+            y = kCy + static_cast<int>(std::lround(q.y)) + (round % 3 == 0 ? jitter(rng) : 0);
+        } else {
+            x = kCx + jitter(rng);
+            y = kCy + jitter(rng);
+        }
+
+        clock.millis += 1000;
+        click(x, y);
+        clock.millis += 50;
+        click(x, y);
+        const Shape gotStart = app->startShape, gotEnd = app->endShape;
+
+        setBothTo(start, end);
+        const ofxPoint2f p = ofxPoint2f(static_cast<float>(x), static_cast<float>(y)) - ofxPoint2f(kCx, kCy);
+        std::vector<ofxPoint2f>& s = app->currentShape();
+        const int n = static_cast<int>(s.size());
+        for (int b0 = 0, shift = 0; b0 < n - 3; b0 += 3) {
+            float t = 0.0f;
+            if (anySampleInReach(&s[b0 + shift], p, static_cast<float>(app->zoom), t)) {
+                app->splitSegment(b0 + shift + 2, t);
+                shift += 3;
+            }
+        }
+        EXPECT_TRUE(sameBits(gotStart, app->startShape)) << "start shape, click " << x << "," << y;
+        EXPECT_TRUE(sameBits(gotEnd, app->endShape)) << "end shape, click " << x << "," << y;
+        (gotStart.size() == start.size() ? unchanged : changed) += 1;
+    }
+    // Both outcomes occur in the table.
+    EXPECT_GT(changed, 100);
+    EXPECT_GT(unchanged, 50);
 }
 
 TEST_F(MouseTest, DragAfterDoubleClickMovesNothing) {

@@ -219,16 +219,76 @@ TEST_F(PanelTest, BackupHeldWritesBothFilesEveryFrame) {
         EXPECT_NE(main.find("<value>" + std::to_string(200 + n - 1) + "</value>"), std::string::npos) << main;
     }
 
-    // A release elsewhere leaves the request set: writing goes on.
-    capture();
-    window.mousePress(centreX(backup), centreY(backup));
-    window.mouseRelease(640, 600);
-    frame();
-    frame();
-    window.mousePress(centreX(backup), centreY(backup));
-    window.mouseRelease(centreX(backup), centreY(backup));
-    frame();
-    EXPECT_EQ(panelOutput(), kSavedLine + kSavedLine);
+}
+
+// A hold ends at any release: elsewhere in the window, with the help screen
+// up (the panel not drawn), or while the panel is hidden (it hears nothing).
+TEST_F(PanelTest, AnyReleaseEndsAButtonHold) {
+    startEditor();
+    struct Case {
+        const char* button;
+        const char* what;
+        bool helpUp;      // "H" pressed while the button is held
+        bool hidePanel;   // Tab pressed while the button is held
+        bool onButton;    // released where the button is drawn
+        size_t heldWrites;  // two updates while held
+    };
+    const Case cases[] = {
+        {"Backup XML", "released elsewhere", false, false, false, 2},
+        {"Backup XML", "help screen up, released on the button", true, false, true, 2},
+        {"Backup XML", "help screen up, released elsewhere", true, false, false, 2},
+        {"Backup XML", "panel hidden, released on the button", false, true, true, 1},
+        {"Save Settings", "released elsewhere", false, false, false, 1},
+        {"Save Settings", "help screen up, released on the button", true, false, true, 1},
+        {"Save Settings", "panel hidden, released on the button", false, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + ", " + c.what);
+        auto& button = control(c.button);
+        const int bx = centreX(button), by = centreY(button);
+        capture();
+        window.mousePress(bx, by);
+        frame();
+        if (c.helpUp) {
+            window.keyPress('H');
+            window.keyRelease('H');
+        }
+        if (c.hidePanel) {
+            window.keyPress(9);
+            window.keyRelease(9);
+        }
+        frame();
+        if (c.onButton) window.mouseRelease(bx, by);
+        else window.mouseRelease(640, 600);
+        EXPECT_EQ(panelOutput(), [&] { std::string w; for (size_t i = 0; i < c.heldWrites; ++i) w += kSavedLine; return w; }());
+
+        // Nothing more is written, also once the panel shows again.
+        std::remove("data/ofxSimpleGuiToo.xml");
+        std::remove("data/ofxSimpleGuiToo.xml.bak");
+        capture();
+        frame();
+        if (c.helpUp) {
+            window.keyPress('x');  // any key takes the help screen away
+            window.keyRelease('x');
+        }
+        if (c.hidePanel) {
+            window.keyPress(9);
+            window.keyRelease(9);
+        }
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_EQ(panelOutput(), "");
+        EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml"));
+        EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml.bak"));
+        EXPECT_FALSE(dynamic_cast<ofxSimpleGuiButton&>(button).held());
+
+        // The button works as before: one frame held, one write.
+        capture();
+        window.mousePress(bx, by);
+        frame();
+        window.mouseRelease(bx, by);
+        frame();
+        EXPECT_EQ(panelOutput(), kSavedLine);
+    }
 }
 
 TEST_F(PanelTest, AutoSaveWritesAtEveryReleaseAndVisibilityChangeWhileShown) {

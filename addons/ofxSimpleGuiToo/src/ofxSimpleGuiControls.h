@@ -50,7 +50,8 @@ public:
     virtual void mouseReleased(bool /*onControl*/) {}
     // Once per panel update while the control is drawn.
     virtual void update(int /*mouseX*/, int /*mouseY*/) {}
-    // Any release ends a drag, drawn or not, so no control stays grabbed.
+    // Any release ends a drag or a held button, drawn or not, so no control
+    // stays grabbed; so does hiding the panel, which then hears no release.
     virtual void endHold() {}
 
     // Whether the control is bound to a field, and that field as text for
@@ -104,13 +105,15 @@ private:
     bool shown_ = false;
 };
 
-// A press sets the request; a release on the button clears it.
+// A press sets the request and holds the button; any release ends the hold
+// and clears the request, wherever it happens and whether or not the button
+// is drawn then (else a held "Backup XML" would go on writing every frame).
 class ofxSimpleGuiButton : public ofxSimpleGuiControl {
 public:
     ofxSimpleGuiButton(const std::string& label, bool& request) : ofxSimpleGuiControl("Button", label), request_(request) {}
     void mousePressed(int x, int y) override;
-    void mouseReleased(bool onControl) override;
-    void endHold() override { held_ = false; }
+    void endHold() override;
+    bool held() const { return held_; }
 
 protected:
     void render() override;

@@ -68,9 +68,13 @@ void ofxSimpleGuiToo::setPage(int index) {
 void ofxSimpleGuiToo::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
-    // What was drawn before the change says nothing about what shows now.
+    // What was drawn before the change says nothing about what shows now,
+    // and a hidden panel would not hear the release that ends a hold.
     for (auto& page : pages_) {
-        for (auto& c : page->controls()) c->deactivate();
+        for (auto& c : page->controls()) {
+            c->deactivate();
+            c->endHold();
+        }
     }
     listen(visible);
     if (doAutoSave_) saveToXML();
