@@ -98,6 +98,14 @@ size_t sharedPrefix(int fd, size_t oldSize, const std::string& content) {
     return same;
 }
 
+int flush(int fd) { return fsync(fd) == 0 ? 0 : errno; }
+
+int cutTo(int fd, size_t size) { return ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
+
+int renameOver(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 int syncFolder(const std::string& folder) {
     Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) return errno;
@@ -142,9 +150,9 @@ Made makeReplacement(const std::string& target, const struct stat* old, Replacem
 // Write, flush, rename over target, make the rename durable.
 bool writeAndRename(Replacement& r, const std::string& target, const std::string& content, std::string* error) {
     if (int e = writeAllAt(r.file.fd, content.data(), content.size(), 0)) return fail(error, "cannot write " + target, e);
-    if (fsync(r.file.fd) != 0) return fail(error, "cannot flush " + target, errno);
+    if (int e = flush(r.file.fd)) return fail(error, "cannot flush " + target, e);
     if (int e = r.file.closeNow()) return fail(error, "cannot close " + target, e);
-    if (rename(r.path.c_str(), target.c_str()) != 0) return fail(error, "cannot replace " + target, errno);
+    if (int e = renameOver(r.path, target)) return fail(error, "cannot replace " + target, e);
     r.path.clear();  // it is the file now
     syncFolder(folderOf(target));
     return true;
@@ -163,7 +171,7 @@ bool writeNewFile(const std::string& target, const std::string& content, std::st
 // Puts back the bytes an in-place write overwrote, and the old length.
 int putBack(int fd, const std::string& overwritten, size_t from, size_t oldSize) {
     if (int e = writeAllAt(fd, overwritten.data(), overwritten.size(), static_cast<off_t>(from))) return e;
-    return ftruncate(fd, static_cast<off_t>(oldSize)) == 0 ? 0 : errno;
+    return cutTo(fd, oldSize);
 }
 
 // Writes content over the open file, from the first byte where the two
@@ -186,8 +194,8 @@ bool writeInPlace(Fd& file, bool readable, size_t oldSize, const std::string& co
     };
     if (int e = writeAllAt(file.fd, content.data() + from, content.size() - from, static_cast<off_t>(from)))
         return failRestoring("cannot write " + target, e);
-    if (ftruncate(file.fd, static_cast<off_t>(content.size())) != 0) return failRestoring("cannot write " + target, errno);
-    if (fsync(file.fd) != 0) return fail(error, "cannot flush " + target, errno);
+    if (int e = cutTo(file.fd, content.size())) return failRestoring("cannot write " + target, e);
+    if (int e = flush(file.fd)) return fail(error, "cannot flush " + target, e);
     if (int e = file.closeNow()) return fail(error, "cannot close " + target, e);
     return true;
 }
@@ -224,7 +232,8 @@ bool ofReplaceFileContent(const std::string& path, const std::string& content, s
 
     struct stat old;
     if (stat(target.c_str(), &old) != 0) {
-        if (errno != ENOENT) return fail(error, "cannot reach " + target, errno);
+        err = errno;
+        if (err != ENOENT) return fail(error, "cannot reach " + target, err);
         return writeNewFile(target, content, error);
     }
     if (!S_ISREG(old.st_mode)) return writeNewFile(target, content, error);
@@ -233,7 +242,10 @@ bool ofReplaceFileContent(const std::string& path, const std::string& content, s
     Fd file(open(target.c_str(), O_RDWR | O_CLOEXEC));
     const bool readable = file.fd >= 0;
     if (!readable) file.fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file.fd < 0) return fail(error, target + " is not writable", errno);
+    if (file.fd < 0) {
+        err = errno;
+        return fail(error, target + " is not writable", err);
+    }
 
     if (old.st_nlink == 1) {
         Replacement r;
