@@ -1,18 +1,24 @@
-// Writing and reading a large "SavedShapes.xml": 100 Animation records of
-// 1,000 points in each key frame. One save is set against writing the same
-// bytes with plain stdio, both timed in the same run, as the ratio counter
-// (ratio_fsync: against stdio that also flushes to the disk, as a save does).
+// Writing and reading "SavedShapes.xml". "S" on fresh documents of 1,000 to
+// 100,000 points per key frame (time per point must stay flat); and on a
+// large document, 100 Animation records of 1,000 points in each key frame,
+// saves and the ways of printing it set against writing the same bytes with
+// plain stdio (and with stdio and a flush to disk, as a save flushes), all
+// timed in the same iterations, as ratio counters.
 
+#include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
 #include "testApp.h"
 
 #include <benchmark/benchmark.h>
+#include <tinyxml.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -101,30 +107,140 @@ void BM_PlainStdioWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * d.bytes.size()));
 }
 
-// Both in turn in every iteration, so the ratio sees the same disk and cache.
+// Key frames of n points each, along a wavy closed curve.
+void outline(testApp& app, int n) {
+    app.startShape.clear();
+    app.endShape.clear();
+    for (int i = 0; i < n; ++i) {
+        const float u = static_cast<float>(i) / n;
+        app.startShape.push_back(ofxPoint2f(std::cos(6.2831853f * u) * (1.5f + 0.1f * std::sin(50.0f * u)),
+                                            std::sin(6.2831853f * u)));
+        app.endShape.push_back(ofxPoint2f(app.startShape.back().y, -app.startShape.back().x));
+    }
+}
+
+// Standard output off while it lives (saveAnimation prints its line).
+struct Quiet {
+    int saved;
+    Quiet() {
+        std::fflush(stdout);
+        saved = dup(1);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~Quiet() {
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(saved);
+    }
+};
+
+// Side by side in every iteration, so the ratios see the same disk and cache:
+// "S" on the large document (one more record of 1,000 points appended,
+// printed, the whole file written); a save after a change to the first record
+// (the whole document printed anew); and the same bytes written with stdio,
+// without and with a flush to disk.
 void BM_SaveAgainstStdio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    BigDocument& d = doc();
-    double save = 0, plain = 0, durable = 0;
+    doc();
+    testApp app;
+    app.xml.loadFile("SavedShapes.xml");
+    outline(app, kPoints);
+    double press = 0, reprint = 0, plain = 0, durable = 0;
+    size_t bytes = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
-        if (!d.xml.saveFile("SavedShapes.xml")) state.SkipWithError("save failed");
+        {
+            Quiet quiet;
+            app.saveAnimation();
+        }
         auto t1 = Clock::now();
-        if (!writeWithStdio("data/plain.xml", d.bytes)) state.SkipWithError("write failed");
+        state.PauseTiming();
+        app.xml.pushTag("Animation", 0);
+        app.xml.setValue("Meta:Time", "9:7:" + std::to_string(state.iterations() % 60), 0);
+        app.xml.popTag();
+        const std::string text = app.xml.toString();
+        bytes = text.size();
+        app.xml.pushTag("Animation", 0);
+        app.xml.setValue("Meta:Time", "9:7:" + std::to_string((state.iterations() + 1) % 60), 0);
+        app.xml.popTag();
+        state.ResumeTiming();
         auto t2 = Clock::now();
-        if (!writeWithStdio("data/durable.xml", d.bytes, true)) state.SkipWithError("write failed");
+        if (!app.xml.saveFile("SavedShapes.xml")) state.SkipWithError("save failed");
         auto t3 = Clock::now();
-        save += std::chrono::duration<double>(t1 - t0).count();
-        plain += std::chrono::duration<double>(t2 - t1).count();
-        durable += std::chrono::duration<double>(t3 - t2).count();
+        if (!writeWithStdio("data/plain.xml", text)) state.SkipWithError("write failed");
+        auto t4 = Clock::now();
+        if (!writeWithStdio("data/durable.xml", text, true)) state.SkipWithError("write failed");
+        auto t5 = Clock::now();
+        press += std::chrono::duration<double>(t1 - t0).count();
+        reprint += std::chrono::duration<double>(t3 - t2).count();
+        plain += std::chrono::duration<double>(t4 - t3).count();
+        durable += std::chrono::duration<double>(t5 - t4).count();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["save_ms"] = 1000 * save / n;
+    state.counters["S_ms"] = 1000 * press / n;
+    state.counters["reprint_ms"] = 1000 * reprint / n;
     state.counters["stdio_ms"] = 1000 * plain / n;
     state.counters["stdio_fsync_ms"] = 1000 * durable / n;
-    state.counters["ratio"] = plain > 0 ? save / plain : 0;
-    state.counters["ratio_fsync"] = durable > 0 ? save / durable : 0;
-    state.counters["MB"] = d.bytes.size() / 1e6;
+    state.counters["S_ratio_fsync"] = durable > 0 ? press / durable : 0;
+    state.counters["reprint_ratio_fsync"] = durable > 0 ? reprint / durable : 0;
+    state.counters["reprint_ratio"] = plain > 0 ? reprint / plain : 0;
+    state.counters["MB"] = bytes / 1e6;
+}
+
+// The ways of printing the whole large document and writing it to disk,
+// side by side in every iteration with writing the same bytes with stdio and
+// a flush: TinyXML's file printer straight into the file (as saves printed
+// before), the file printer into memory then one write, and the in-memory
+// printer then one write (what a save does for what it has not printed yet).
+void BM_PrintersSideBySide(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BigDocument& d = doc();
+    TiXmlDocument tree;
+    std::string text = d.bytes;
+    text.append(4, '\0');
+    tree.Parse(text.c_str());
+    auto writeDurably = [](const std::string& path, const char* data, size_t size) {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool ok = fd >= 0 && write(fd, data, size) == static_cast<ssize_t>(size) && fsync(fd) == 0;
+        return close(fd) == 0 && ok;
+    };
+    double toFile = 0, toMemory = 0, inMemory = 0, durable = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        FILE* f = std::fopen("data/file_printer.xml", "w");
+        tree.Print(f);
+        bool ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+        ok = std::fclose(f) == 0 && ok;
+        auto t1 = Clock::now();
+        char* buffer = nullptr;
+        size_t size = 0;
+        FILE* m = open_memstream(&buffer, &size);
+        tree.Print(m);
+        std::fclose(m);
+        ok = writeDurably("data/memstream.xml", buffer, size) && ok;
+        std::free(buffer);
+        auto t2 = Clock::now();
+        const std::string printed = ofxXmlPrint(tree);
+        ok = writeDurably("data/in_memory.xml", printed.data(), printed.size()) && ok;
+        auto t3 = Clock::now();
+        ok = writeWithStdio("data/durable.xml", d.bytes, true) && ok;
+        auto t4 = Clock::now();
+        if (!ok || printed != d.bytes) state.SkipWithError("write failed or printed otherwise");
+        toFile += std::chrono::duration<double>(t1 - t0).count();
+        toMemory += std::chrono::duration<double>(t2 - t1).count();
+        inMemory += std::chrono::duration<double>(t3 - t2).count();
+        durable += std::chrono::duration<double>(t4 - t3).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["file_printer_ms"] = 1000 * toFile / n;
+    state.counters["memstream_ms"] = 1000 * toMemory / n;
+    state.counters["in_memory_ms"] = 1000 * inMemory / n;
+    state.counters["stdio_fsync_ms"] = 1000 * durable / n;
+    state.counters["file_printer_ratio"] = toFile / durable;
+    state.counters["memstream_ratio"] = toMemory / durable;
+    state.counters["in_memory_ratio"] = inMemory / durable;
 }
 
 void BM_LoadFile(benchmark::State& state) {
@@ -165,11 +281,58 @@ void BM_LoadAnimation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// One "S" on a fresh document with key frames of n points: the record built
+// through the addon, printed and written to disk. Per point saved (2n) it
+// must stay flat as n grows. append_ns_per_point: building the record alone
+// (addTag and setValue), timed apart in the same iterations.
+void BM_SaveAnimation(benchmark::State& state) {
+    Scratch scratch;
+    const int n = static_cast<int>(state.range(0));
+    std::unique_ptr<testApp> app;
+    double appendSeconds = 0, saveSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.reset();  // the last document goes untimed
+        app.reset(new testApp);
+        outline(*app, n);
+        {
+            // The same record built once more, untimed in the total, for the append share.
+            ofxXmlSettings xml;
+            auto t0 = std::chrono::steady_clock::now();
+            for (int k = 0; k < 2; ++k) {
+                xml.addTag("Points");
+                xml.pushTag("Points", k);
+                for (const ofxPoint2f& p : k == 0 ? app->startShape : app->endShape) {
+                    int j = xml.addTag("Point");
+                    xml.setValue("Point:x", static_cast<double>(p.x), j);
+                    xml.setValue("Point:y", static_cast<double>(p.y), j);
+                }
+                xml.popTag();
+            }
+            appendSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        {
+            Quiet quiet;
+            state.ResumeTiming();
+            auto t0 = std::chrono::steady_clock::now();
+            app->saveAnimation();
+            saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double points = 2.0 * n * static_cast<double>(state.iterations());
+    state.counters["ns_per_point"] = 1e9 * saveSeconds / points;
+    state.counters["append_ns_per_point"] = 1e9 * appendSeconds / points;
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveAnimation)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAnimation)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainStdioWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAgainstStdio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAgainstStdio)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintersSideBySide)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -2,11 +2,14 @@
 // pushTag, popTag, getNumTags, addTag, setValue and getValue with fuzzed tag
 // paths and indexes. Checked against what each operation promises: the
 // cursor depth, what a push finds, what an add returns and counts, that a
-// number set is the number got back, and that the printed document reads
-// back with the same elements and texts.
+// number set is the number got back, that the printed document reads back
+// with the same elements and texts, that a twin document which prints only
+// at the end prints the same, and that the in-memory printing is the file
+// printer's.
 
 #include "fuzz_env.h"
 
+#include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -72,6 +75,18 @@ std::string fixed(double v) {
     return t;
 }
 
+std::string filePrinted(const TiXmlDocument& doc) {
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    if (!f) std::abort();
+    doc.Print(f);
+    std::fclose(f);
+    std::string out(buffer, size);
+    std::free(buffer);
+    return out;
+}
+
 bool sameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // White space runs condensed and the ends trimmed, as the parser reads text.
@@ -130,8 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string document = in.ConsumeRandomLengthString(size);
     fuzzenv::writeFile("data/doc.xml", document.data(), document.size());
 
-    ofxXmlSettings xml;
+    // The twin runs the same operations but prints only at the end: what
+    // xml prints after every step (keeping its printed form up) must match.
+    ofxXmlSettings xml, twin;
     xml.loadFile("doc.xml");
+    twin.loadFile("doc.xml");
     FUZZ_CHECK(xml.getPushLevel() == 0);
     int depth = 0;
 
@@ -143,18 +161,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 bool there = std::max(which, 0) < xml.getNumTags(tag);
                 bool moved = xml.pushTag(tag, which);
                 FUZZ_CHECK(moved == there);
+                FUZZ_CHECK(twin.pushTag(tag, which) == moved);
                 depth += moved;
                 break;
             }
             case 1:
                 depth = std::max(depth - 1, 0);
                 FUZZ_CHECK(xml.popTag() == depth);
+                twin.popTag();
                 break;
             case 2: {
                 std::string tag = name(in);
                 int before = xml.getNumTags(tag);
                 FUZZ_CHECK(xml.addTag(tag) == before);
                 FUZZ_CHECK(xml.getNumTags(tag) == before + 1);
+                FUZZ_CHECK(twin.addTag(tag) == before);
                 break;
             }
             case 3: {  // a number set is the number read back
@@ -164,33 +185,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 double v = in.ConsumeFloatingPoint<double>();
                 int before = xml.getNumTags(first);
                 xml.setValue(p, v, which);
+                twin.setValue(p, v, which);
                 int after = xml.getNumTags(first);
                 FUZZ_CHECK(after == before || after == before + 1);
                 // Replaced in place, or appended as the last of its name.
                 int at = after == before ? which : after - 1;
                 double expected = std::strtod(fixed(v).c_str(), nullptr);
                 FUZZ_CHECK(sameNumber(xml.getValue(p, -12345.0, at), expected));
+                FUZZ_CHECK(sameNumber(twin.getValue(p, -12345.0, at), expected));
                 break;
             }
             case 4: {
                 std::string first;
                 std::string p = path(in, &first);
-                xml.setValue(p, text(in), index(in));
+                std::string t = text(in);
+                int which = index(in);
+                xml.setValue(p, t, which);
+                twin.setValue(p, t, which);
                 break;
             }
             case 5: {
                 std::string first;
                 std::string p = path(in, &first);
-                xml.getValue(p, 0.0, index(in));
+                int which = index(in);
+                FUZZ_CHECK(sameNumber(xml.getValue(p, 0.0, which), twin.getValue(p, 0.0, which)));
                 break;
             }
-            default:
-                FUZZ_CHECK(xml.getNumTags(name(in)) >= 0);
+            default: {
+                std::string tag = name(in);
+                int n = xml.getNumTags(tag);
+                FUZZ_CHECK(n >= 0 && n == twin.getNumTags(tag));
                 break;
+            }
         }
         FUZZ_CHECK(xml.getPushLevel() == depth);
+        (void)xml.toString();
     }
     while (depth > 0) FUZZ_CHECK(xml.popTag() == --depth);
+    FUZZ_CHECK(xml.toString() == twin.toString());
 
     // What the printed document holds survives being read and printed again.
     std::string printed = xml.toString();
@@ -203,6 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         first.Parse(printed.c_str());
         second.Parse(again.toString().c_str());
         FUZZ_CHECK(sameElements(&first, &second));
+        // The in-memory printing is the file printer's, on whatever tree this is.
+        FUZZ_CHECK(ofxXmlPrint(first) == filePrinted(first));
     }
     return 0;
 }

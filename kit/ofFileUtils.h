@@ -1,16 +1,27 @@
 #pragma once
-// Whole-file writes that never leave a half-written file behind.
+// Saving a file's whole content without costing the user the file: its
+// links, owner, group and mode stay, and a failed or killed save never leaves
+// half a file where the old one was.
 
-#include <cstdio>
-#include <functional>
 #include <string>
 
-// Writes to a new file beside path, flushes it to disk, then renames it over
-// path. On failure path is untouched, the temporary file is removed, and
-// error (when given) names the reason.
-bool ofWriteFileAtomically(const std::string& path, const std::string& content, std::string* error = nullptr);
-// The same, with the content streamed by write (false or a stream error fails).
-bool ofWriteFileAtomically(const std::string& path, const std::function<bool(FILE*)>& write,
-                           std::string* error = nullptr);
+// Makes content the whole content of the file at path, creating it if need be.
+//
+// A symbolic link stays: the file at the end of its chain is written (a
+// dangling link gets its target created). A plain file with one name is
+// replaced by a new file written beside it, flushed to disk and renamed over
+// it, with its owner, group and mode. Where that cannot be (other hard links,
+// a new file that cannot take the owner, group or mode, a folder that takes
+// no new file) the file is written in place: from the first byte where the
+// old and the new content differ, then cut to length and flushed.
+// A file that refuses to be opened for writing is not written at all.
+// On failure error (when given) names the file and the reason; a file that
+// existed keeps its old content unless an in-place write was cut off.
+bool ofReplaceFileContent(const std::string& path, const std::string& content, std::string* error = nullptr);
+
+// The file a write to path reaches: path itself, or where its chain of
+// symbolic links ends (which need not exist). False with errno's reason when
+// the chain loops or a link cannot be read.
+bool ofFollowLinks(const std::string& path, std::string& target, int& err);
 
 bool ofFileExists(const std::string& path);

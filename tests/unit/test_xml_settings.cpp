@@ -2,6 +2,7 @@
 // (kept whole on every failure, unreadable files never overwritten).
 
 #include "fixtures/data_folder.h"
+#include "fixtures/unprivileged.h"
 #include "ofxXmlNesting.h"
 #include "ofxXmlSettings.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -48,6 +50,35 @@ TEST_F(XmlSettingsTest, AddTagAppendsLastAndReturnsItsIndexAmongNamesakes) {
     EXPECT_EQ(xml.getNumTags("A"), 0);
     EXPECT_EQ(xml.getPushLevel(), 0);
     EXPECT_EQ(xml.toString(), "<a />\n<b />\n<a />\n<a />\n");
+}
+
+// Appending keeps a count of the namesakes; it must stay true however they
+// came: by addTag, by a path whose index is past them, and after content
+// was replaced.
+TEST_F(XmlSettingsTest, AddTagCountsEveryNamesakeHoweverItCame) {
+    EXPECT_EQ(xml.addTag("a"), 0);
+    EXPECT_EQ(xml.addTag("b"), 0);
+    xml.setValue("a", "t", 7);  // no a at 7: a new one, the second
+    EXPECT_EQ(xml.addTag("a"), 2);
+    xml.setValue("a:c", "x", 0);  // inside the first a
+    EXPECT_EQ(xml.addTag("a"), 3);
+    ASSERT_TRUE(xml.pushTag("a", 3));
+    EXPECT_EQ(xml.addTag("c"), 0);
+    EXPECT_EQ(xml.addTag("c"), 1);
+    xml.popTag();
+    xml.setValue("a", "flat", 3);  // the fourth a loses both c
+    ASSERT_TRUE(xml.pushTag("a", 3));
+    EXPECT_EQ(xml.addTag("c"), 0);
+    xml.setValue("c:d", "1", 4);
+    EXPECT_EQ(xml.addTag("c"), 2);
+    EXPECT_EQ(xml.getNumTags("c"), 3);
+    xml.popTag();
+    EXPECT_EQ(xml.addTag("b"), 1);
+    EXPECT_EQ(xml.addTag("a"), 4);
+    EXPECT_EQ(xml.getNumTags("a"), 5);
+    ASSERT_TRUE(xml.saveFile("SavedShapes.xml"));
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));  // a fresh tree: counted anew
+    EXPECT_EQ(xml.addTag("a"), 5);
 }
 
 TEST_F(XmlSettingsTest, PushTagMovesByIndexAndReportsWhenItCannot) {
@@ -427,26 +458,125 @@ TEST_F(XmlSettingsTest, ADirectoryInTheFilesPlaceAfterStartUpIsNotReplaced) {
     EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});  // no temporary left over
 }
 
-TEST_F(XmlSettingsTest, AReadOnlyFolderWritesNothingAndSaysWhy) {
-    writeBytes(kFile, "<old />\n");
-    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
-    chmod("data", 0555);
-    // The superuser writes anyway; then there is nothing to see here.
-    std::string probe = "data/probe";
-    FILE* f = std::fopen(probe.c_str(), "w");
-    if (f) {
-        std::fclose(f);
-        std::remove(probe.c_str());
+// What a save does where permissions, links or owners decide. Each case: set
+// up as root, then an ordinary user's run loads the file, adds a record,
+// saves, makes the fix (when there is one) and saves again, as someone who
+// mends the permissions after a failed save would.
+struct PermissionCase {
+    const char* name;
+    std::function<void()> arrange;
+    std::function<void()> fix;  // run as the user between the saves
+    std::string atLoad, firstSave, secondSave;
+    std::string real;  // the file that must hold the document
+    std::string final;
+    std::string kept;  // data/SavedShapes.xml.unreadable-1, when there must be one
+};
+
+std::vector<PermissionCase> permissionCases() {
+    const std::string notWritable =
+        "Could not save data/SavedShapes.xml (data/SavedShapes.xml is not writable: Permission denied)\n";
+    auto userFile = [](const std::string& path, const std::string& bytes, mode_t mode) {
+        writeBytes(path, bytes);
+        giveToOrdinaryUser(path);
+        chmod(path.c_str(), mode);
+    };
+    return {
+        {"a write-protected file, then made writable", [=] { userFile(kFile, "<old />\n", 0444); },
+         [] { chmod(kFile, 0644); }, "", notWritable, "", kFile, "<old />\n<new />\n", ""},
+        {"a writable file in a read-only folder",
+         [=] {
+             userFile(kFile, "<old />\n", 0644);
+             chmod("data", 0555);
+         },
+         [] {}, "", "", "", kFile, "<old />\n<new />\n", ""},
+        {"no file in a read-only folder, then the folder opened", [] { chmod("data", 0555); },
+         [] { chmod("data", 0755); }, "",
+         "Could not save data/SavedShapes.xml (cannot create a file in data: Permission denied)\n", "", kFile,
+         "<new />\n", ""},
+        {"the folder closed at start-up, then opened",
+         [=] {
+             userFile(kFile, "<old />\n", 0644);
+             chmod("data", 0);
+         },
+         [] { chmod("data", 0755); },
+         "data/SavedShapes.xml cannot be read (Permission denied): left as it is, and kept under a new name at the "
+         "next save\n",
+         "Could not save data/SavedShapes.xml (the unreadable file there could not be kept as "
+         "data/SavedShapes.xml.unreadable-1: Permission denied)\n",
+         "data/SavedShapes.xml could not be read at start-up: kept as data/SavedShapes.xml.unreadable-1\n", kFile,
+         "<new />\n", "<old />\n"},
+        {"a link to a file elsewhere",
+         [=] {
+             userFile("elsewhere/real.xml", "<old />\n", 0644);
+             fs::create_symlink("../elsewhere/real.xml", kFile);
+         },
+         [] {}, "", "", "", "elsewhere/real.xml", "<old />\n<new />\n", ""},
+        {"a dangling link", [] { fs::create_symlink("../elsewhere/real.xml", kFile); }, [] {}, "", "", "",
+         "elsewhere/real.xml", "<new />\n", ""},
+    };
+}
+
+TEST(XmlSettingsPermissions, SavesKeepLinksAndProtectedFilesAndPendingRecordsReachTheFile) {
+    for (const PermissionCase& c : permissionCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        ASSERT_FALSE(folder.path.empty());
+        ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
+        fs::create_directory("elsewhere");
+        ASSERT_TRUE(giveToOrdinaryUser("data"));
+        ASSERT_TRUE(giveToOrdinaryUser("elsewhere"));
+        c.arrange();
+        const bool link = fs::is_symlink(kFile);
+
+        std::string report = runAsOrdinaryUser([&] {
+            ofxXmlSettings xml;
+            std::string load = stdoutOf([&] { xml.loadFile("SavedShapes.xml"); });
+            xml.addTag("new");
+            std::string first = stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
+            c.fix();
+            std::string second = stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
+            return load + "|" + first + "|" + second;
+        });
         chmod("data", 0755);
-        GTEST_SKIP() << "permissions do not stop this user (running as root)";
+        EXPECT_EQ(report, c.atLoad + "|" + c.firstSave + "|" + c.secondSave);
+        EXPECT_EQ(readBytes(c.real), c.final);
+        EXPECT_EQ(fs::is_symlink(kFile), link);
+        if (!c.kept.empty()) {
+            EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), c.kept);
+        }
+        EXPECT_EQ(fs::exists("data/SavedShapes.xml.unreadable-1"), !c.kept.empty());
     }
+}
+
+// Root saving over a file of another user leaves it that user's file.
+TEST_F(XmlSettingsTest, RootSavingOverAnotherUsersFileKeepsItsOwnerAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    writeBytes(kFile, "<old />\n");
+    ASSERT_EQ(chown(kFile, 65534, 65534), 0);
+    ASSERT_EQ(chmod(kFile, 0600), 0);
+    ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
     xml.addTag("new");
-    bool ok = true;
-    std::string out = stdoutOf([&] { ok = xml.saveFile("SavedShapes.xml"); });
-    chmod("data", 0755);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot create a file in data: Permission denied)\n");
-    EXPECT_EQ(readBytes(kFile), "<old />\n");
+    ASSERT_TRUE(xml.saveFile("SavedShapes.xml"));
+    struct stat st;
+    ASSERT_EQ(stat(kFile, &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(readBytes(kFile), "<old />\n<new />\n");
+}
+
+// An unreadable file behind a link is kept aside beside itself, and the link stays.
+TEST_F(XmlSettingsTest, AnUnreadableFileBehindALinkIsKeptBesideItself) {
+    fs::create_directory("elsewhere");
+    writeBytes("elsewhere/real.xml", "<broken>");
+    fs::create_symlink("../elsewhere/real.xml", kFile);
+    stdoutOf([&] { EXPECT_FALSE(xml.loadFile("SavedShapes.xml")); });
+    xml.addTag("a");
+    std::string out = stdoutOf([&] { EXPECT_TRUE(xml.saveFile("SavedShapes.xml")); });
+    EXPECT_EQ(out, "data/SavedShapes.xml could not be read at start-up: kept as data/../elsewhere/real.xml.unreadable-1\n");
+    EXPECT_EQ(readBytes("elsewhere/real.xml.unreadable-1"), "<broken>");
+    EXPECT_EQ(readBytes("elsewhere/real.xml"), "<a />\n");
+    EXPECT_TRUE(fs::is_symlink(kFile));
 }
 
 // Holds the process's file size limit low while it lives: writes past it fail

@@ -25,7 +25,7 @@ std::string intText(int v) {
 bool writeOne(const std::string& fileName, const std::string& content) {
     std::string path = ofToDataPath(fileName);
     std::string error;
-    if (ofWriteFileAtomically(path, content, &error)) return true;
+    if (ofReplaceFileContent(path, content, &error)) return true;
     std::printf("ofxSimpleGuiToo: could not save %s: %s\n", path.c_str(), error.c_str());
     return false;
 }

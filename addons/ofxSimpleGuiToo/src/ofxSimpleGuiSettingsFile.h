@@ -24,7 +24,9 @@ std::string ofxSimpleGuiSettingsXml(const ofxSimpleGuiOptions& options,
                                     const std::vector<const ofxSimpleGuiControl*>& controls);
 
 // Writes content to data/<fileName> (and data/<fileName>.bak when backup is
-// set), each replaced whole. Prints "ofxSimpleGuiToo::saveToXML( fileName )"
-// after a successful write, and one line naming the file and the reason for
-// each write that fails. Returns whether every write succeeded.
+// set), each by ofReplaceFileContent: replaced whole, links, owner, group
+// and mode kept, a file that refuses writing left alone. Prints
+// "ofxSimpleGuiToo::saveToXML( fileName )" after a successful write, and one
+// line naming the file and the reason for each write that fails. Returns
+// whether every write succeeded.
 bool ofxSimpleGuiWriteSettings(const std::string& fileName, const std::string& content, bool backup);

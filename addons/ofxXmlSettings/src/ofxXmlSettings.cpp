@@ -38,7 +38,44 @@ TiXmlElement* ofxXmlSettings::childAt(const TiXmlNode* parent, const std::string
     return const_cast<TiXmlElement*>(e);
 }
 
-void ofxXmlSettings::forgetLookups() { lastLookup_ = Lookup(); }
+void ofxXmlSettings::forgetLookups() {
+    lastLookup_ = Lookup();
+    namesakes_ = Namesakes();
+}
+
+// The index a new child named name gets when appended to parent.
+int ofxXmlSettings::appendedIndex(const TiXmlNode* parent, const std::string& name) const {
+    if (namesakes_.parent == parent && namesakes_.name == name) return namesakes_.count;
+    return countChildren(parent, name);
+}
+
+// Every element added to a node that was already in the tree is noted here,
+// so the kept count stays true. index: the new child's index among its
+// namesakes when the caller knows it (then the count follows this parent and
+// name from now on), else -1.
+void ofxXmlSettings::noteAppended(const TiXmlNode* parent, const std::string& name, int index) {
+    if (namesakes_.parent == parent && namesakes_.name == name) {
+        ++namesakes_.count;
+    } else if (index >= 0) {
+        namesakes_.parent = parent;
+        namesakes_.name = name;
+        namesakes_.count = index + 1;
+    }
+}
+
+void ofxXmlSettings::changing(const TiXmlNode* node) {
+    // Appending at the top level leaves what was printed as it was.
+    if (!printedLast_ || node == &doc_) return;
+    const TiXmlNode* top = node;
+    while (top->Parent() != &doc_) top = top->Parent();
+    for (const TiXmlNode* n = top; n; n = n->NextSibling())
+        if (n == printedLast_) return forgetPrinted();  // top has been printed
+}
+
+void ofxXmlSettings::forgetPrinted() {
+    printed_.clear();
+    printedLast_ = nullptr;
+}
 
 void ofxXmlSettings::resetCursor() {
     current_ = &doc_;
@@ -87,11 +124,17 @@ void ofxXmlSettings::setValue(const std::string& path, const std::string& value,
 }
 
 void ofxXmlSettings::setValue(const std::string& path, double value, int which) {
-    // "%f" of a large value runs to hundreds of digits; size the buffer to fit.
-    int n = std::snprintf(nullptr, 0, "%f", value);
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(&text[0], text.size(), "%f", value);
-    text.resize(static_cast<size_t>(n));
+    // "%f" of a large value runs to hundreds of digits; then the text is sized to fit.
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%f", value);
+    std::string text;
+    if (n < static_cast<int>(sizeof buf)) {
+        text.assign(buf, static_cast<size_t>(n));
+    } else {
+        text.resize(static_cast<size_t>(n) + 1);
+        std::snprintf(&text[0], text.size(), "%f", value);
+        text.resize(static_cast<size_t>(n));
+    }
     putValue(path, text, which);
 }
 
@@ -110,14 +153,18 @@ int ofxXmlSettings::putValue(const std::string& path, const std::string& value, 
         }
     }
     // Found at the first name: its index is which; else it is appended last.
-    int index = k > 0 ? which : countChildren(current_, names[0]);
+    int index = k > 0 ? which : appendedIndex(current_, names[0]);
 
+    changing(found);
     if (k == names.size()) {
         forgetLookups();  // the content goes, and any remembered element in it
         found->Clear();
     } else {
-        // The missing rest of the path as a chain, the text in its last link.
-        for (; k < names.size(); ++k) found = found->LinkEndChild(new TiXmlElement(names[k]));
+        // The missing rest of the path as a chain, the text in its last link;
+        // only its first link joins a node that was there before.
+        TiXmlNode* first = found->LinkEndChild(new TiXmlElement(names[k]));
+        noteAppended(found, names[k], k == 0 ? index : -1);
+        for (found = first, ++k; k < names.size(); ++k) found = found->LinkEndChild(new TiXmlElement(names[k]));
     }
     if (!value.empty()) found->LinkEndChild(new TiXmlText(value));
     return index;

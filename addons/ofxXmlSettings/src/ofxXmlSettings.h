@@ -8,7 +8,6 @@
 
 #include <tinyxml.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -28,9 +27,10 @@ public:
     // document empty, is reported on the console, and is set aside by the
     // first save to that name instead of being overwritten.
     bool loadFile(const std::string& name);
-    // Writes the whole document to "data/"+name through a temporary file, so
-    // the old file stays whole if anything fails. On failure prints one line
-    // naming the file and the reason and returns false.
+    // Writes the whole document to "data/"+name (ofReplaceFileContent: links,
+    // owner, group and mode stay, the old file stays whole if anything
+    // fails, a file that refuses writing is left alone). On failure prints
+    // one line naming the file and the reason and returns false.
     bool saveFile(const std::string& name);
 
     // Child elements of the current node named exactly tag.
@@ -66,7 +66,12 @@ private:
     TiXmlElement* childAt(const TiXmlNode* parent, const std::string& name, int which) const;
     void forgetLookups();  // before anything is deleted from the tree
     void resetCursor();
-    bool printTo(FILE* f) const;
+    int appendedIndex(const TiXmlNode* parent, const std::string& name) const;
+    void noteAppended(const TiXmlNode* parent, const std::string& name, int index);
+    const std::string& printed() const;
+    void changing(const TiXmlNode* node);  // before anything in node changes
+    void forgetPrinted();
+    void clearDocument();
     bool setAsideUnreadable(const std::string& path);
 
     TiXmlDocument doc_;
@@ -83,4 +88,20 @@ private:
         const TiXmlElement* element = nullptr;
     };
     mutable Lookup lastLookup_;
+
+    // How many children named name parent has, kept up as elements are
+    // appended, so that appending the n-th namesake does not count the others.
+    struct Namesakes {
+        const TiXmlNode* parent = nullptr;
+        std::string name;
+        int count = 0;
+    };
+    Namesakes namesakes_;
+
+    // The printed form of the document's first top-level nodes, through
+    // printedLast_ (the signature first when kept): a save prints only what
+    // was appended since, and the earlier records seldom change. Also the
+    // text an in-place write compares with the file.
+    mutable std::string printed_;
+    mutable const TiXmlNode* printedLast_ = nullptr;
 };

@@ -5,11 +5,14 @@
 #include "ofFileUtils.h"
 #include "ofUtils.h"
 #include "ofxXmlNesting.h"
+#include "ofxXmlPrint.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 #include <unistd.h>
 
@@ -83,22 +86,27 @@ bool sameNodes(const TiXmlNode* a, const TiXmlNode* b) {
     return !a && !b;
 }
 
-// Printed as a save prints it: the signature first when the file had one,
-// since it makes TinyXML read the rest as UTF-8.
-bool writesBackAsRead(const TiXmlDocument& doc, bool withSignature) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buffer, &size);
-    if (!f) return false;
-    if (withSignature) std::fputs(SIGNATURE, f);
-    doc.Print(f);
-    std::fclose(f);
-    std::string printed(buffer, size);
-    std::free(buffer);
-    printed.append(4, '\0');
+// Whether printed, the document as a save prints it (the signature first
+// when the file had one, since it makes TinyXML read the rest as UTF-8),
+// reads back as the same document.
+bool writesBackAsRead(const TiXmlDocument& doc, const std::string& printed) {
+    std::string text = printed;
+    text.append(4, '\0');
     TiXmlDocument again;
-    again.Parse(printed.c_str());
+    again.Parse(text.c_str());
     return !again.Error() && sameNodes(doc.FirstChild(), again.FirstChild());
+}
+
+// Keeps file under the name aside unless that name is taken: 0, EEXIST, or
+// errno's reason. A move, not a second name: a file with two names is
+// written in place, and the save that follows would write over it.
+int keepUnder(const std::string& file, const std::string& aside) {
+    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system that cannot refuse to replace: look first.
+    struct stat st;
+    if (lstat(aside.c_str(), &st) == 0) return EEXIST;
+    return std::rename(file.c_str(), aside.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -114,17 +122,14 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
             if (unreadablePath_ == path) unreadablePath_.clear();
             return false;  // nothing there: the document stays as it was
         }
-        forgetLookups();
-        doc_.Clear();
-        hadSignature_ = false;
+        clearDocument();
         unreadablePath_ = path;
         std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n",
                     path.c_str(), std::strerror(err));
         return false;
     }
 
-    forgetLookups();
-    doc_.Clear();
+    clearDocument();
     hadSignature_ = text.compare(0, 3, SIGNATURE) == 0;
     text = normaliseLineEnds(std::move(text));
 
@@ -149,7 +154,7 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
         } else if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str()))) {
             // The parser stops quietly at text it cannot place at the top level.
             reason = "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
-        } else if (!writesBackAsRead(doc_, hadSignature_)) {
+        } else if (!writesBackAsRead(doc_, printed())) {
             // TinyXML is lenient with some broken markup (a declaration that
             // swallows the rest of the file, say) and would print it so that the
             // next start reads something else: saving over it would lose records.
@@ -158,9 +163,7 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     }
 
     if (!reason.empty()) {
-        forgetLookups();
-        doc_.Clear();
-        hadSignature_ = false;
+        clearDocument();
         unreadablePath_ = path;
         std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n",
                     path.c_str(), reason.c_str());
@@ -170,46 +173,52 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     return true;
 }
 
-// TinyXML's own file printer, as its SaveFile writes: four spaces a level, a
-// line end after each line; the signature first when the file read had one.
-bool ofxXmlSettings::printTo(FILE* f) const {
-    if (hadSignature_) std::fputs(SIGNATURE, f);
-    doc_.Print(f);
-    return std::ferror(f) == 0;
+void ofxXmlSettings::clearDocument() {
+    forgetLookups();
+    forgetPrinted();
+    doc_.Clear();
+    hadSignature_ = false;
 }
 
-std::string ofxXmlSettings::toString() const {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buffer, &size);
-    if (!f) return std::string();
-    printTo(f);
-    std::fclose(f);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
+// As TinyXML's file printer prints it for SaveFile (four spaces a level, a
+// line end after each top-level node), made in memory, the signature first
+// when the file read had one. Only the nodes appended since the last call
+// are printed now.
+const std::string& ofxXmlSettings::printed() const {
+    if (!printedLast_) printed_ = hadSignature_ ? SIGNATURE : "";
+    for (const TiXmlNode* n = printedLast_ ? printedLast_->NextSibling() : doc_.FirstChild(); n; n = n->NextSibling()) {
+        ofxXmlPrintTopLevel(*n, printed_);
+        printedLast_ = n;
+    }
+    return printed_;
 }
+
+std::string ofxXmlSettings::toString() const { return printed(); }
 
 // Moves the file that could not be read out of the way, under the first free
-// name path + ".unreadable-<n>", so the save that follows cannot destroy it.
+// name <file>.unreadable-<n> beside it (for a link, beside the file it names),
+// so the save that follows cannot destroy it. Only a file that is gone ends
+// the duty: until the file is kept aside every save tries again, and fails.
 bool ofxXmlSettings::setAsideUnreadable(const std::string& path) {
-    if (!ofFileExists(path)) {
+    std::string file;
+    int err = 0;
+    if (!ofFollowLinks(path, file, err)) {
+        std::printf("Could not save %s (the unreadable file there could not be kept: %s)\n", path.c_str(),
+                    std::strerror(err));
+        return false;
+    }
+    struct stat st;
+    if (lstat(file.c_str(), &st) != 0 && errno == ENOENT) {
         unreadablePath_.clear();
         return true;
     }
     for (int n = 1; n <= 10000; ++n) {
-        std::string aside = path + ".unreadable-" + std::to_string(n);
-        // A second name for the same file keeps it in place until the new one
-        // replaces it; where hard links are not possible, move it instead.
-        bool kept = link(path.c_str(), aside.c_str()) == 0;
-        if (!kept && errno == EEXIST) continue;
-        if (!kept) {
-            if (ofFileExists(aside)) continue;
-            kept = std::rename(path.c_str(), aside.c_str()) == 0;
-        }
-        if (!kept) {
+        std::string aside = file + ".unreadable-" + std::to_string(n);
+        err = keepUnder(file, aside);
+        if (err == EEXIST) continue;
+        if (err != 0) {
             std::printf("Could not save %s (the unreadable file there could not be kept as %s: %s)\n", path.c_str(),
-                        aside.c_str(), std::strerror(errno));
+                        aside.c_str(), std::strerror(err));
             return false;
         }
         std::printf("%s could not be read at start-up: kept as %s\n", path.c_str(), aside.c_str());
@@ -225,7 +234,7 @@ bool ofxXmlSettings::saveFile(const std::string& name) {
     if (path == unreadablePath_ && !setAsideUnreadable(path)) return false;
 
     std::string error;
-    if (!ofWriteFileAtomically(path, [this](FILE* f) { return printTo(f); }, &error)) {
+    if (!ofReplaceFileContent(path, printed(), &error)) {
         std::printf("Could not save %s (%s)\n", path.c_str(), error.c_str());
         return false;
     }

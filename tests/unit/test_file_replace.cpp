@@ -1,0 +1,279 @@
+// Replacing a file's content: what happens to links, owners, modes and
+// protected files, on real files, with the save run by an ordinary user where
+// permissions decide.
+
+#include "fixtures/data_folder.h"
+#include "fixtures/unprivileged.h"
+#include "ofFileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kOld = "<Animation>old record</Animation>\n";
+const std::string kNew = kOld + "<Animation>new record</Animation>\n";
+
+struct FileState {
+    bool exists = false;
+    bool link = false;
+    ino_t inode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+};
+
+FileState stateOf(const std::string& path) {
+    FileState s;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) s.link = S_ISLNK(st.st_mode);
+    if (stat(path.c_str(), &st) != 0) return s;
+    s.exists = true;
+    s.inode = st.st_ino;
+    s.uid = st.st_uid;
+    s.gid = st.st_gid;
+    s.mode = st.st_mode & 07777;
+    return s;
+}
+
+// Names in folder left by an unfinished write.
+std::vector<std::string> temporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) names.push_back(e.path().string());
+    return names;
+}
+
+void writeOwned(const std::string& path, const std::string& bytes, mode_t mode, uid_t uid, gid_t gid) {
+    writeBytes(path, bytes);
+    ASSERT_EQ(chown(path.c_str(), uid, gid), 0) << path;
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+void writeForUser(const std::string& path, const std::string& bytes, mode_t mode) {
+    writeOwned(path, bytes, mode, ordinaryUser(), ordinaryGroup());
+}
+
+enum class Route { replaced, inPlace, none };
+
+struct ReplaceCase {
+    const char* name;
+    std::function<void()> arrange;  // as root, in a folder holding data/ and elsewhere/, both the user's
+    bool asUser;                    // the save is made by the ordinary user
+    bool needsRoot;                 // arranging it takes root (files of other users)
+    std::string real;               // the file the save must reach
+    bool written;
+    std::string error;  // the failure's text, when not written
+    Route route;
+    std::vector<std::string> otherNames;  // further names of the real file
+};
+
+std::vector<ReplaceCase> replaceCases() {
+    const uid_t u = ordinaryUser();
+    const gid_t g = ordinaryGroup();
+    return {
+        {"a plain file", [] { writeForUser("data/f", kOld, 0640); }, true, false, "data/f", true, "", Route::replaced, {}},
+        {"a plain file, saved by root", [] { writeForUser("data/f", kOld, 0640); }, false, false, "data/f", true, "",
+         Route::replaced, {}},
+        {"no file yet", [] {}, true, false, "data/f", true, "", Route::replaced, {}},
+        {"a link to a file elsewhere",
+         [] {
+             writeForUser("elsewhere/real", kOld, 0644);
+             fs::create_symlink("../elsewhere/real", "data/f");
+         },
+         true, false, "elsewhere/real", true, "", Route::replaced, {}},
+        {"a chain of two links",
+         [] {
+             writeForUser("elsewhere/real", kOld, 0644);
+             fs::create_symlink(fs::absolute("elsewhere/real"), "data/g");
+             fs::create_symlink("g", "data/f");
+         },
+         true, false, "elsewhere/real", true, "", Route::replaced, {}},
+        {"a dangling link", [] { fs::create_symlink("../elsewhere/missing", "data/f"); }, true, false,
+         "elsewhere/missing", true, "", Route::replaced, {}},
+        {"links in a loop",
+         [] {
+             fs::create_symlink("g", "data/f");
+             fs::create_symlink("f", "data/g");
+         },
+         true, false, "data/f", false, "cannot follow the link data/f: Too many levels of symbolic links", Route::none,
+         {}},
+        {"a file with a second hard link",
+         [] {
+             writeForUser("data/f", kOld, 0644);
+             fs::create_hard_link("data/f", "elsewhere/g");
+         },
+         true, false, "data/f", true, "", Route::inPlace, {"elsewhere/g"}},
+        {"another user's 0600 file, saved by root", [u, g] { writeOwned("data/f", kOld, 0600, u, g); }, false, true,
+         "data/f", true, "", Route::replaced, {}},
+        {"root's 0666 file, saved by the user", [] { writeOwned("data/f", kOld, 0666, 0, 0); }, true, true, "data/f",
+         true, "", Route::inPlace, {}},
+        {"the user's file in a group the user is not in", [u] { writeOwned("data/f", kOld, 0664, u, 0); }, true, true,
+         "data/f", true, "", Route::inPlace, {}},
+        {"a write-protected file", [] { writeForUser("data/f", kOld, 0444); }, true, false, "data/f", false,
+         "data/f is not writable: Permission denied", Route::none, {}},
+        {"a write-protected file, saved by root", [] { writeForUser("data/f", kOld, 0444); }, false, false, "data/f",
+         true, "", Route::replaced, {}},
+        {"a link to a write-protected file",
+         [] {
+             writeForUser("elsewhere/real", kOld, 0444);
+             fs::create_symlink("../elsewhere/real", "data/f");
+         },
+         true, false, "elsewhere/real", false, "data/../elsewhere/real is not writable: Permission denied",
+         Route::none, {}},
+        {"a writable file in a read-only folder",
+         [] {
+             writeForUser("data/f", kOld, 0644);
+             chmod("data", 0555);
+         },
+         true, false, "data/f", true, "", Route::inPlace, {}},
+        {"a write-only file in a read-only folder",
+         [] {
+             writeForUser("data/f", kOld, 0200);
+             chmod("data", 0555);
+         },
+         true, false, "data/f", true, "", Route::inPlace, {}},
+        {"no file in a read-only folder", [] { chmod("data", 0555); }, true, false, "data/f", false,
+         "cannot create a file in data: Permission denied", Route::none, {}},
+        {"no folder", [] { fs::remove("data"); }, true, false, "data/f", false,
+         "cannot create a file in data: No such file or directory", Route::none, {}},
+        {"a folder in the file's place", [] { fs::create_directory("data/f"); }, true, false, "data/f", false,
+         "cannot replace data/f: Is a directory", Route::none, {}},
+        {"a closed folder", [] { chmod("data", 0); }, true, false, "data/f", false,
+         "cannot reach data/f: Permission denied", Route::none, {}},
+    };
+}
+
+std::string describe(const FileState& s) {
+    return "uid " + std::to_string(s.uid) + " gid " + std::to_string(s.gid) + " mode " + std::to_string(s.mode);
+}
+
+TEST(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
+    mode_t mask = umask(022);
+    umask(mask);
+    for (const ReplaceCase& c : replaceCases()) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && geteuid() != 0) {
+            std::printf("(not run without root: %s)\n", c.name);
+            continue;
+        }
+        ScratchFolder folder;
+        ASSERT_FALSE(folder.path.empty());
+        ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
+        fs::create_directory("elsewhere");
+        ASSERT_TRUE(giveToOrdinaryUser("data"));
+        ASSERT_TRUE(giveToOrdinaryUser("elsewhere"));
+        c.arrange();
+        const FileState before = stateOf(c.real);
+        const bool wasLink = stateOf("data/f").link;
+
+        auto save = [] {
+            std::string error;
+            bool ok = ofReplaceFileContent("data/f", kNew, &error);
+            return (ok ? "written" : "failed: ") + error;
+        };
+        std::string report = c.asUser ? runAsOrdinaryUser(save) : save();
+        chmod("data", 0755);  // let root look again where a case closed it
+
+        EXPECT_EQ(report, c.written ? "written" : "failed: " + c.error);
+        const FileState after = stateOf(c.real);
+        EXPECT_EQ(stateOf("data/f").link, wasLink);
+        if (c.written) {
+            EXPECT_EQ(readBytes(c.real), kNew);
+            for (const std::string& other : c.otherNames) {
+                EXPECT_EQ(readBytes(other), kNew) << other;
+                EXPECT_EQ(stateOf(other).inode, after.inode) << other;
+            }
+        } else if (before.exists && !fs::is_directory(c.real)) {
+            EXPECT_EQ(readBytes(c.real), kOld);
+        }
+        if (before.exists) {
+            EXPECT_EQ(describe(after), describe(before));
+            if (c.route != Route::none) {
+                EXPECT_EQ(after.inode == before.inode, c.route == Route::inPlace);
+            }
+        } else if (c.written) {
+            EXPECT_EQ(after.uid, c.asUser ? ordinaryUser() : geteuid());
+            EXPECT_EQ(after.mode, 0666 & ~mask);
+        }
+        EXPECT_EQ(temporaries("data"), std::vector<std::string>{});
+        EXPECT_EQ(temporaries("elsewhere"), std::vector<std::string>{});
+    }
+}
+
+// An in-place write touches nothing before the first byte that changes, cuts
+// the file to the new length, and can be repeated.
+TEST(ReplaceFileContent, InPlaceWritesAnyNewLength) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    writeBytes("data/f", kOld);
+    fs::create_hard_link("data/f", "data/g");
+    const ino_t inode = stateOf("data/f").inode;
+    for (const std::string& content : {kNew, kOld, std::string(), std::string("x"), kNew + kNew, std::string("<A")}) {
+        std::string error;
+        ASSERT_TRUE(ofReplaceFileContent("data/f", content, &error)) << error;
+        EXPECT_EQ(readBytes("data/g"), content);
+        EXPECT_EQ(stateOf("data/f").inode, inode);
+    }
+}
+
+// Holds the process's file size limit low while it lives: writes past it fail
+// with EFBIG (for every user, the superuser too).
+struct FileSizeLimit {
+    rlimit saved{};
+    void (*oldHandler)(int);
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit low = saved;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+// A write in place that fails halfway puts back what it overwrote: both when
+// it only appended and when it changed bytes the old file had.
+TEST(ReplaceFileContent, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string old = std::string(3000, 'a') + "\n";
+    struct Case { const char* name; std::string content; };
+    const Case cases[] = {
+        {"appending", old + std::string(5000, 'b')},
+        {"changing from the start", std::string(8000, 'c')},
+        {"changing in the middle", std::string(1000, 'a') + std::string(7000, 'd')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("data/f");
+        fs::remove("data/g");
+        writeBytes("data/f", old);
+        fs::create_hard_link("data/f", "data/g");
+        std::string error;
+        bool ok = true;
+        {
+            FileSizeLimit limit(4096);
+            ok = ofReplaceFileContent("data/f", c.content, &error);
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error, "cannot write data/f: File too large");
+        EXPECT_EQ(readBytes("data/g"), old);
+    }
+}
+
+}  // namespace
