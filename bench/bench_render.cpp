@@ -110,6 +110,18 @@ void BM_KitRecordOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_KitRecordOnly)->Unit(benchmark::kMillisecond);
 
+// The fill alone: what reusing an unchanged outline's pixels could save.
+void BM_KitFillOnly(benchmark::State& state) {
+    recordFrame(keyFrame());
+    const ofPrimitive o = outlinePrimitive();
+    std::vector<ofPixelRect> rects;
+    for (auto _ : state) {
+        ofFillPixels(o.vertices, o.state.tx, o.state.ty, kWidth, kHeight, rects);
+        benchmark::DoNotOptimize(rects.data());
+    }
+}
+BENCHMARK(BM_KitFillOnly)->Unit(benchmark::kMillisecond);
+
 void BM_KitRenderOnly(benchmark::State& state) {
     recordFrame(keyFrame());
     const ofDrawList& frame = ofGetFrameDrawList();
@@ -122,12 +134,12 @@ BENCHMARK(BM_KitRenderOnly)->Unit(benchmark::kMillisecond);
 
 // The editor's whole frame through the headless window's recording and the
 // backend: "V" held (fill alone), or "Fill Shape" on with grid, handles and
-// anchors; played back (changed) or still.
+// anchors; played back (changed) or still; 1,000 segments or 300.
 struct Editor {
     ofManualClock clock;
     ofAppHeadlessWindow window;
     testApp* app = nullptr;
-    Editor() {
+    explicit Editor(int segments) {
         ofLoop::reset();
         clock.millis = 1000;
         clock.install();
@@ -136,7 +148,7 @@ struct Editor {
         ofRunApp(app);
         window.reportSize();
         app->showHelp = false;
-        const std::vector<P> a = keyFrame(kSegments, 300.0), b = keyFrame(kSegments, 200.0);
+        const std::vector<P> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
         app->startShape.clear();
         app->endShape.clear();
         for (size_t i = 0; i < a.size(); ++i) {
@@ -152,7 +164,7 @@ struct Editor {
 };
 
 void BM_EditorFrame(benchmark::State& state) {
-    Editor e;
+    Editor e(static_cast<int>(state.range(2)));
     e.app->fillShape = true;
     const bool marks = state.range(1) != 0;
     e.app->drawGrid = e.app->drawHandles = e.app->drawPoints = marks;
@@ -165,8 +177,9 @@ void BM_EditorFrame(benchmark::State& state) {
     }
     state.counters["primitives"] = static_cast<double>(e.window.lastFrame().primitives.size());
 }
-BENCHMARK(BM_EditorFrame)->ArgNames({"play", "marks"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFrame)->ArgNames({"play", "marks", "segments"})
+    ->Args({0, 0, kSegments})->Args({1, 0, kSegments})->Args({0, 1, kSegments})->Args({1, 1, kSegments})
+    ->Args({1, 1, 300})->Unit(benchmark::kMillisecond);
 
 // Fifteen lines of 75 characters, about what the help screen draws each frame.
 void BM_HelpSizedTextThroughBackend(benchmark::State& state) {
