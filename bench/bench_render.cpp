@@ -1,29 +1,36 @@
-// One frame of a large filled outline through the kit's GL backend, beside a
-// bare OpenGL loop that fills the same vertices the same way (GLU's
-// tessellator, odd winding rule, immediate-mode triangles). Two cases: the
-// outline as it was last frame (the kit reuses its tessellation) and an
-// outline changed since the last frame (dragging, playback: tessellated anew). Needs an X display with GLX, e.g.
+// Filled frames of a large outline on this machine's OpenGL: the editor's
+// own frame and the kit's path, beside bare OpenGL loops that fill the same
+// vertices in other ways. Needs an X display with GLX, e.g.
 //   xvfb-run -s "-screen 0 1280x720x24" ./bench_render
 // The outline is a key frame of 1,000 segments (3,001 points) drawn as the
-// editor draws it: mirrored, 40,002 shape vertices, filled.
+// editor draws it: mirrored, 40,002 shape vertices, filled by the odd rule.
+// "Unchanged" repeats one outline every frame; "changed" moves one anchor a
+// little each frame, as dragging and playback do, so nothing can be reused.
 
-#include "ofTessellator.h"
+#include "ofAppHeadlessWindow.h"
+#include "ofAppRunner.h"
+#include "ofClock.h"
 #include "ofGLBackend.h"
 #include "ofGraphics.h"
+#include "ofLoopCore.h"
+#include "ofPolygonFill.h"
+#include "testApp.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <GL/glut.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr int kSegments = 1000;  // the default outline; the frame benchmarks also run 100
+constexpr int kSegments = 1000;
 
 struct P {
     float x, y;
@@ -31,8 +38,8 @@ struct P {
 
 // The right half of a circle of radius 300 about the origin, top to bottom,
 // as anchor, handle, handle, anchor ... (3 * segments + 1 points).
-std::vector<P> keyFrame(int segments = kSegments) {
-    const double r = 300.0, step = M_PI / segments;
+std::vector<P> keyFrame(int segments = kSegments, double r = 300.0) {
+    const double step = M_PI / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0) * r;  // handle length of a circular arc
     std::vector<P> p;
     for (int i = 0; i <= segments; ++i) {
@@ -46,7 +53,7 @@ std::vector<P> keyFrame(int segments = kSegments) {
     return p;
 }
 
-// The frame as the editor records it: the outline and its mirror image, filled.
+// The outline as the editor records it: it and its mirror image, filled.
 void recordFrame(const std::vector<P>& p) {
     ofBeginFrameRecording(kWidth, kHeight);
     ofSetColor(255, 255, 255);
@@ -68,41 +75,111 @@ const ofPrimitive& outlinePrimitive() {
     std::abort();
 }
 
-void BM_RecordedFrameThroughBackend(benchmark::State& state) {
-    recordFrame(keyFrame(static_cast<int>(state.range(0))));
+// Nudges the middle anchor by a 1/1024 pixel each call: another outline every frame.
+struct Nudger {
+    std::vector<P> p = keyFrame();
+    float nudge = 0.0f;
+    const std::vector<P>& next() {
+        nudge += 1.0f / 1024.0f;
+        p[p.size() / 2].x = 300.0f + nudge;
+        return p;
+    }
+};
+
+// --- the kit: recording (which computes the fill) and the backend
+
+void BM_KitOutlineFrame(benchmark::State& state) {
+    const bool changed = state.range(0) != 0;
+    Nudger shape;
+    for (auto _ : state) {
+        recordFrame(changed ? shape.next() : shape.p);
+        ofGLRender(ofGetFrameDrawList());
+        glFinish();
+    }
+    state.counters["pixel rects"] = static_cast<double>(outlinePrimitive().pixels.size());
+}
+BENCHMARK(BM_KitOutlineFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The recording alone, fill included, and the backend alone.
+void BM_KitRecordOnly(benchmark::State& state) {
+    Nudger shape;
+    for (auto _ : state) {
+        recordFrame(shape.next());
+        benchmark::DoNotOptimize(outlinePrimitive().pixels.data());
+    }
+}
+BENCHMARK(BM_KitRecordOnly)->Unit(benchmark::kMillisecond);
+
+// The fill alone: what reusing an unchanged outline's pixels could save.
+void BM_KitFillOnly(benchmark::State& state) {
+    recordFrame(keyFrame());
+    const ofPrimitive o = outlinePrimitive();
+    std::vector<ofPixelRect> rects;
+    for (auto _ : state) {
+        ofFillPixels(o.vertices, o.state.tx, o.state.ty, kWidth, kHeight, rects);
+        benchmark::DoNotOptimize(rects.data());
+    }
+}
+BENCHMARK(BM_KitFillOnly)->Unit(benchmark::kMillisecond);
+
+void BM_KitRenderOnly(benchmark::State& state) {
+    recordFrame(keyFrame());
     const ofDrawList& frame = ofGetFrameDrawList();
-    state.counters["vertices"] = static_cast<double>(outlinePrimitive().vertices.size());
     for (auto _ : state) {
         ofGLRender(frame);
         glFinish();
     }
 }
-BENCHMARK(BM_RecordedFrameThroughBackend)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KitRenderOnly)->Unit(benchmark::kMillisecond);
 
-// Every frame a different outline: one anchor moves a little each time, so
-// nothing can be reused and the tessellator runs every frame.
-void BM_ChangedFrameThroughBackend(benchmark::State& state) {
-    std::vector<P> p = keyFrame(static_cast<int>(state.range(0)));
-    float nudge = 0.0f;
+// The editor's whole frame through the headless window's recording and the
+// backend: "V" held (fill alone), or "Fill Shape" on with grid, handles and
+// anchors; played back (changed) or still; 1,000 segments or 300.
+struct Editor {
+    ofManualClock clock;
+    ofAppHeadlessWindow window;
+    testApp* app = nullptr;
+    explicit Editor(int segments) {
+        ofLoop::reset();
+        clock.millis = 1000;
+        clock.install();
+        ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
+        app = new testApp;
+        ofRunApp(app);
+        window.reportSize();
+        app->showHelp = false;
+        const std::vector<P> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
+        app->startShape.clear();
+        app->endShape.clear();
+        for (size_t i = 0; i < a.size(); ++i) {
+            app->startShape.push_back(ofxPoint2f(a[i].x / 100.0f, a[i].y / 100.0f));
+            app->endShape.push_back(ofxPoint2f(b[i].x / 100.0f, b[i].y / 100.0f));
+        }
+    }
+    ~Editor() {
+        ofLoop::runExitHandler();
+        ofLoop::reset();
+        ofResetClockSource();
+    }
+};
+
+void BM_EditorFrame(benchmark::State& state) {
+    Editor e(static_cast<int>(state.range(2)));
+    e.app->fillShape = true;
+    const bool marks = state.range(1) != 0;
+    e.app->drawGrid = e.app->drawHandles = e.app->drawPoints = marks;
+    e.app->play = state.range(0) != 0;
     for (auto _ : state) {
-        nudge += 1.0f / 1024.0f;
-        p[p.size() / 2].x = 300.0f + nudge;
-        recordFrame(p);
-        ofGLRender(ofGetFrameDrawList());
+        e.window.idle();
+        e.window.display();
+        ofGLRender(e.window.lastFrame());
         glFinish();
     }
+    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().primitives.size());
 }
-BENCHMARK(BM_ChangedFrameThroughBackend)->Arg(kSegments)->Arg(100)->Unit(benchmark::kMillisecond);
-
-void BM_RecordAndRenderFrame(benchmark::State& state) {
-    const std::vector<P> p = keyFrame();
-    for (auto _ : state) {
-        recordFrame(p);
-        ofGLRender(ofGetFrameDrawList());
-        glFinish();
-    }
-}
-BENCHMARK(BM_RecordAndRenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorFrame)->ArgNames({"play", "marks", "segments"})
+    ->Args({0, 0, kSegments})->Args({1, 0, kSegments})->Args({0, 1, kSegments})->Args({1, 1, kSegments})
+    ->Args({1, 1, 300})->Unit(benchmark::kMillisecond);
 
 // Fifteen lines of 75 characters, about what the help screen draws each frame.
 void BM_HelpSizedTextThroughBackend(benchmark::State& state) {
@@ -118,93 +195,215 @@ void BM_HelpSizedTextThroughBackend(benchmark::State& state) {
 }
 BENCHMARK(BM_HelpSizedTextThroughBackend)->Unit(benchmark::kMillisecond);
 
-void setUpPixelProjection() {
+// --- bare OpenGL loops on the same vertices, no kit drawing
+
+void beginBareFrame() {
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, kWidth, kHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glLoadIdentity();
     glColor4ub(255, 255, 255, 255);
 }
 
-// The bare loop for an unchanged outline: the same projection, clear, colour
-// and triangles, tessellated once before the loop.
-void BM_BareOpenGL(benchmark::State& state) {
+void drawRects(const std::vector<ofPixelRect>& rects) {
+    glBegin(GL_QUADS);
+    for (const ofPixelRect& r : rects) {
+        glVertex2i(r.x0, r.y0);
+        glVertex2i(r.x1, r.y0);
+        glVertex2i(r.x1, r.y1);
+        glVertex2i(r.x0, r.y1);
+    }
+    glEnd();
+}
+
+// The smallest cost of drawing this fill: its pixel rectangles, computed once.
+void BM_BareRects(benchmark::State& state) {
     recordFrame(keyFrame());
-    const ofPrimitive& outline = outlinePrimitive();
-    const float tx = outline.state.tx, ty = outline.state.ty;
-    ofTessellator tessellator;
-    const std::vector<ofVertex2> triangles = tessellator.triangles(outline.vertices);
+    const std::vector<ofPixelRect> rects = outlinePrimitive().pixels;
     for (auto _ : state) {
-        setUpPixelProjection();
-        glTranslatef(tx + 0.375f, ty + 0.375f, 0);
-        glBegin(GL_TRIANGLES);
-        for (const ofVertex2& q : triangles) glVertex2f(q.x, q.y);
-        glEnd();
-        glFlush();
+        beginBareFrame();
+        drawRects(rects);
         glFinish();
     }
 }
-BENCHMARK(BM_BareOpenGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRects)->Unit(benchmark::kMillisecond);
 
+// Scanline fill of a changed outline every frame, drawn as rectangles.
+void BM_BareScanlineRects(benchmark::State& state) {
+    Nudger shape;
+    std::vector<ofPixelRect> rects;
+    for (auto _ : state) {
+        recordFrame(shape.next());
+        const ofPrimitive& o = outlinePrimitive();
+        beginBareFrame();
+        ofFillPixels(o.vertices, o.state.tx, o.state.ty, kWidth, kHeight, rects);
+        drawRects(rects);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareScanlineRects)->Unit(benchmark::kMillisecond);
 
-// The bare loop for a changed outline: GLU's tessellator every frame, odd
-// winding rule, immediate mode.
-void GLAPIENTRY bareBegin(GLenum type) { glBegin(type); }
-void GLAPIENTRY bareEnd() { glEnd(); }
-void GLAPIENTRY bareVertex(void* data) { glVertex3dv(static_cast<const GLdouble*>(data)); }
-void GLAPIENTRY bareCombine(GLdouble coords[3], void* [4], GLfloat [4], void** out, void* user) {
-    auto* store = static_cast<std::vector<std::vector<GLdouble>>*>(user);
-    store->push_back({coords[0], coords[1], coords[2]});
-    *out = store->back().data();
+// Scanline fill of a changed outline, uploaded as one alpha mask over the
+// window and drawn as one textured quad.
+void BM_BareScanlineAlphaTexture(benchmark::State& state) {
+    Nudger shape;
+    std::vector<ofPixelRect> rects;
+    std::vector<unsigned char> mask(static_cast<size_t>(kWidth) * kHeight);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kWidth, kHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask.data());
+    for (auto _ : state) {
+        recordFrame(shape.next());
+        const ofPrimitive& o = outlinePrimitive();
+        beginBareFrame();
+        ofFillPixels(o.vertices, o.state.tx, o.state.ty, kWidth, kHeight, rects);
+        std::fill(mask.begin(), mask.end(), 0);
+        for (const ofPixelRect& r : rects)
+            for (int y = r.y0; y < r.y1; ++y) std::fill_n(&mask[static_cast<size_t>(y) * kWidth + r.x0], r.x1 - r.x0, 255);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, GL_ALPHA, GL_UNSIGNED_BYTE, mask.data());
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0), glVertex2i(0, 0);
+        glTexCoord2f(1, 0), glVertex2i(kWidth, 0);
+        glTexCoord2f(1, 1), glVertex2i(kWidth, kHeight);
+        glTexCoord2f(0, 1), glVertex2i(0, kHeight);
+        glEnd();
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glFinish();
+    }
+    glDeleteTextures(1, &tex);
+}
+BENCHMARK(BM_BareScanlineAlphaTexture)->Unit(benchmark::kMillisecond);
+
+// Stencil, then cover: a fan over the outline inverts the stencil (odd
+// rule), one quad then colours where it was left set.
+void BM_BareStencilThenCover(benchmark::State& state) {
+    Nudger shape;
+    for (auto _ : state) {
+        recordFrame(shape.next());
+        const ofPrimitive& o = outlinePrimitive();
+        beginBareFrame();
+        glTranslatef(o.state.tx + 0.375f, o.state.ty + 0.375f, 0);
+        glEnable(GL_STENCIL_TEST);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, 0, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+        glBegin(GL_TRIANGLE_FAN);
+        for (const ofVertex2& q : o.vertices) glVertex2f(q.x, q.y);
+        glEnd();
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_EQUAL, 1, 1);
+        glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+        glLoadIdentity();
+        glRecti(0, 0, kWidth, kHeight);
+        glDisable(GL_STENCIL_TEST);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareStencilThenCover)->Unit(benchmark::kMillisecond);
+
+// GLU's tessellator with the odd rule, its crossing vertices kept where
+// their three coordinates stay together, then immediate-mode triangles.
+struct GluSink {
+    std::vector<ofVertex2>* out;
+    std::deque<std::array<GLdouble, 3>> combined;
+};
+void GLAPIENTRY gluBeginCb(GLenum, void*) {}
+void GLAPIENTRY gluEndCb(void*) {}
+void GLAPIENTRY gluEdgeFlagCb(GLboolean, void*) {}
+void GLAPIENTRY gluVertexCb(void* vertex, void* user) {
+    const GLdouble* c = static_cast<const GLdouble*>(vertex);
+    static_cast<GluSink*>(user)->out->push_back({static_cast<float>(c[0]), static_cast<float>(c[1])});
+}
+void GLAPIENTRY gluCombineCb(GLdouble c[3], void* [4], GLfloat [4], void** result, void* user) {
+    auto& store = static_cast<GluSink*>(user)->combined;
+    store.push_back({c[0], c[1], c[2]});
+    *result = store.back().data();
 }
 
-void BM_BareOpenGLWithGLUTessellator(benchmark::State& state) {
-    recordFrame(keyFrame());
-    const ofPrimitive& outline = outlinePrimitive();
-    const float tx = outline.state.tx, ty = outline.state.ty;
-    const std::vector<ofVertex2> v = outline.vertices;
-
+struct Glu {
     GLUtesselator* tess = gluNewTess();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<void(GLAPIENTRY*)()>(bareBegin));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<void(GLAPIENTRY*)()>(bareEnd));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<void(GLAPIENTRY*)()>(bareVertex));
-    gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<void(GLAPIENTRY*)()>(bareCombine));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
-    gluTessNormal(tess, 0.0, 0.0, 1.0);
-
-    for (auto _ : state) {
-        setUpPixelProjection();
-        glTranslatef(tx + 0.375f, ty + 0.375f, 0);
+    Glu() {
+        using Cb = void(GLAPIENTRY*)();
+        gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<Cb>(gluBeginCb));
+        gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<Cb>(gluEndCb));
+        gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<Cb>(gluEdgeFlagCb));
+        gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<Cb>(gluVertexCb));
+        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<Cb>(gluCombineCb));
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        gluTessNormal(tess, 0.0, 0.0, 1.0);
+    }
+    ~Glu() { gluDeleteTess(tess); }
+    void triangles(const std::vector<ofVertex2>& v, std::vector<ofVertex2>& out) {
+        out.clear();
         std::vector<GLdouble> coords;
         coords.reserve(v.size() * 3);
-        for (const ofVertex2& q : v) {
-            coords.push_back(q.x);
-            coords.push_back(q.y);
-            coords.push_back(0.0);
-        }
-        std::vector<std::vector<GLdouble>> combined;
-        combined.reserve(v.size() * 2 + 16);
-        gluTessBeginPolygon(tess, &combined);
+        for (const ofVertex2& q : v) coords.insert(coords.end(), {q.x, q.y, 0.0});
+        GluSink sink{&out, {}};
+        gluTessBeginPolygon(tess, &sink);
         gluTessBeginContour(tess);
         for (size_t i = 0; i < v.size(); ++i) gluTessVertex(tess, &coords[i * 3], &coords[i * 3]);
         gluTessEndContour(tess);
         gluTessEndPolygon(tess);
-        glFlush();
+    }
+};
+
+void drawTriangles(const ofPrimitive& o, const std::vector<ofVertex2>& triangles) {
+    glTranslatef(o.state.tx + 0.375f, o.state.ty + 0.375f, 0);
+    glBegin(GL_TRIANGLES);
+    for (const ofVertex2& q : triangles) glVertex2f(q.x, q.y);
+    glEnd();
+}
+
+void BM_BareGLUTessellator(benchmark::State& state) {
+    Nudger shape;
+    Glu glu;
+    std::vector<ofVertex2> triangles;
+    for (auto _ : state) {
+        recordFrame(shape.next());
+        const ofPrimitive& o = outlinePrimitive();
+        beginBareFrame();
+        glu.triangles(o.vertices, triangles);
+        drawTriangles(o, triangles);
         glFinish();
     }
-    gluDeleteTess(tess);
+    state.counters["triangles"] = static_cast<double>(triangles.size() / 3);
 }
-BENCHMARK(BM_BareOpenGLWithGLUTessellator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGLUTessellator)->Unit(benchmark::kMillisecond);
+
+// GLU's triangles computed once, drawn every frame.
+void BM_BareGLUTriangles(benchmark::State& state) {
+    recordFrame(keyFrame());
+    const ofPrimitive& o = outlinePrimitive();
+    Glu glu;
+    std::vector<ofVertex2> triangles;
+    glu.triangles(o.vertices, triangles);
+    for (auto _ : state) {
+        beginBareFrame();
+        drawTriangles(o, triangles);
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareGLUTriangles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
+    glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_STENCIL);
     glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("bench_render");
     ofGLSetSwapInterval(0);

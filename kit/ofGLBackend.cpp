@@ -1,7 +1,6 @@
 #include "ofGLBackend.h"
 
 #include "ofBitmapFont.h"
-#include "ofTessellator.h"
 
 #define GL_GLEXT_PROTOTYPES 1  // glWindowPos (OpenGL 1.4)
 #include <GL/gl.h>
@@ -15,43 +14,96 @@
 
 namespace {
 
-// Integer coordinates name pixels: shifting by 3/8 puts a line through
-// whole coordinates squarely on one pixel row or column, so a line at x = 310
-// lights column 310 and not its neighbour, and fills keep their edges.
-constexpr float kPixelShift = 0.375f;
+// Integer coordinates name pixels: the whole frame is shifted by 3/8 so that
+// a line through whole coordinates lies squarely on one pixel row or column,
+// a line at x = 310 lighting column 310 and not its neighbour.
+constexpr float kPixelShift = static_cast<float>(OF_PIXEL_SHIFT);
 
-void applyState(const ofDrawState& s) {
-    if (s.blending || s.smoothing) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
+// The GL state last set in this frame, and the glBegin still open. A
+// matrix change makes the driver flush the vertices queued so far as a draw
+// of its own, so the translation is applied to the vertices here and the
+// matrix stays put for the whole frame; other state is only set when it
+// changes, and runs of separate lines or of pixel rectangles in unchanged
+// state share one glBegin. A software renderer pays, in time and in memory
+// held until the frame is done, for every draw and every primitive it is
+// handed.
+struct Batcher {
+    bool valid = false;
+    bool blend = false, smooth = false;
+    float lineWidth = 0.0f;
+    GLenum open = 0;
+    bool isOpen = false;
+
+    void close() {
+        if (isOpen) glEnd();
+        isOpen = false;
     }
-    if (s.smoothing) glEnable(GL_LINE_SMOOTH);
-    else glDisable(GL_LINE_SMOOTH);
-    // Without smoothing a line is a whole number of pixels wide, at least one
-    // (0.5 draws one pixel); drivers differ below 1, so it is settled here.
-    glLineWidth(s.smoothing ? s.lineWidth : std::max(1.0f, std::round(s.lineWidth)));
-    glColor4ub(s.color.r, s.color.g, s.color.b, s.color.a);
-    glLoadIdentity();
-    glTranslatef(s.tx + kPixelShift, s.ty + kPixelShift, s.tz);
+
+    // Blending, smoothing and line width as s asks; ends an open glBegin
+    // when any of them changes.
+    void setState(const ofDrawState& s) {
+        const bool wantBlend = s.blending || s.smoothing;
+        // Without smoothing a line is a whole number of pixels wide, at least
+        // one (0.5 draws one pixel); drivers differ below 1, so it is settled here.
+        const float width = s.smoothing ? s.lineWidth : std::max(1.0f, std::round(s.lineWidth));
+        const bool same = valid && wantBlend == blend && s.smoothing == smooth && width == lineWidth;
+        if (!same) {
+            close();
+            if (wantBlend) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            } else {
+                glDisable(GL_BLEND);
+            }
+            if (s.smoothing) glEnable(GL_LINE_SMOOTH);
+            else glDisable(GL_LINE_SMOOTH);
+            glLineWidth(width);
+            valid = true;
+            blend = wantBlend;
+            smooth = s.smoothing;
+            lineWidth = width;
+        }
+    }
+
+    // Sets the state for s and leaves a glBegin(mode) open. Only GL_LINES and
+    // GL_QUADS stay open for the next primitive; other modes end with end().
+    void begin(const ofDrawState& s, GLenum mode) {
+        setState(s);
+        if (isOpen && open != mode) close();
+        glColor4ub(s.color.r, s.color.g, s.color.b, s.color.a);  // allowed inside glBegin
+        if (!isOpen) {
+            glBegin(mode);
+            open = mode;
+            isOpen = true;
+        }
+    }
+    void end() {
+        if (open != GL_LINES && open != GL_QUADS) close();
+    }
+};
+
+void drawVertices(Batcher& batch, GLenum mode, const ofPrimitive& p) {
+    const float tx = p.state.tx, ty = p.state.ty, tz = p.state.tz;
+    batch.begin(p.state, mode);
+    for (const ofVertex2& v : p.vertices) glVertex3f(v.x + tx, v.y + ty, tz);
+    batch.end();
 }
 
-void drawVertices(GLenum mode, const std::vector<ofVertex2>& v) {
-    glBegin(mode);
-    for (const ofVertex2& p : v) glVertex2f(p.x, p.y);
-    glEnd();
-}
-
-// Convex figures (circles, rectangles) fill directly as a fan; every other
-// shape goes through GLU's tessellator with the odd winding rule.
-void drawPolygon(const ofPrimitive& p) {
-    if (p.convex) {
-        drawVertices(GL_TRIANGLE_FAN, p.vertices);
-        return;
+// Rectangles of whole pixels, computed when the frame was recorded: their
+// edges fall on pixel boundaries, so the rasteriser lights exactly them.
+void drawPixels(Batcher& batch, const ofPrimitive& p) {
+    if (p.pixels.empty()) return;
+    const float z = p.state.tz;
+    batch.begin(p.state, GL_QUADS);
+    for (const ofPixelRect& r : p.pixels) {
+        const float x0 = r.x0 - kPixelShift, y0 = r.y0 - kPixelShift;
+        const float x1 = r.x1 - kPixelShift, y1 = r.y1 - kPixelShift;
+        glVertex3f(x0, y0, z);
+        glVertex3f(x1, y0, z);
+        glVertex3f(x1, y1, z);
+        glVertex3f(x0, y1, z);
     }
-    static ofTessellator tessellator;
-    drawVertices(GL_TRIANGLES, tessellator.triangles(p.vertices));
+    batch.end();
 }
 
 // The glyphs bottom row first, as glBitmap reads them.
@@ -102,36 +154,40 @@ void ofGLRender(const ofDrawList& frame) {
     glLoadIdentity();
     glOrtho(0, frame.width, frame.height, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(kPixelShift, kPixelShift, 0.0f);
     glDisable(GL_DEPTH_TEST);
 
+    Batcher batch;
     for (const ofPrimitive& p : frame.primitives) {
         switch (p.kind) {
             case ofPrimitiveKind::Clear:
+                batch.close();
                 glClearColor(p.state.color.r / 255.0f, p.state.color.g / 255.0f, p.state.color.b / 255.0f, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case ofPrimitiveKind::Line:
-                applyState(p.state);
-                drawVertices(GL_LINES, p.vertices);
+                drawVertices(batch, GL_LINES, p);
                 break;
             case ofPrimitiveKind::LineStrip:
-                applyState(p.state);
-                drawVertices(GL_LINE_STRIP, p.vertices);
+                drawVertices(batch, GL_LINE_STRIP, p);
                 break;
             case ofPrimitiveKind::LineLoop:
-                applyState(p.state);
-                drawVertices(GL_LINE_LOOP, p.vertices);
+                if (p.pixels.empty()) drawVertices(batch, GL_LINE_LOOP, p);
+                else drawPixels(batch, p);
                 break;
             case ofPrimitiveKind::Polygon:
-                applyState(p.state);
-                drawPolygon(p);
+                drawPixels(batch, p);
                 break;
             case ofPrimitiveKind::Text:
-                applyState(p.state);
+                batch.setState(p.state);
+                batch.close();
+                glColor4ub(p.state.color.r, p.state.color.g, p.state.color.b, p.state.color.a);
                 drawText(p, frame.height);
                 break;
         }
     }
+    batch.close();
     glFlush();
 }
 

@@ -1,5 +1,7 @@
 #include "ofGraphics.h"
 
+#include "ofPolygonFill.h"
+
 #include <cmath>
 #include <vector>
 
@@ -21,20 +23,25 @@ Recorder& rec() {
 
 unsigned char clampByte(int v) { return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
-void emit(ofPrimitiveKind kind, std::vector<ofVertex2> vertices) {
+ofPrimitive& emit(ofPrimitiveKind kind, std::vector<ofVertex2> vertices) {
     ofPrimitive p;
     p.kind = kind;
     p.state = rec().state;
     p.vertices = std::move(vertices);
+    if (kind == ofPrimitiveKind::Polygon)
+        ofFillPixels(p.vertices, p.state.tx, p.state.ty, rec().list.width, rec().list.height, p.pixels);
     rec().list.primitives.push_back(std::move(p));
+    return rec().list.primitives.back();
 }
 
 // A closed figure: filled as a polygon or outlined as a closed line.
-// Circles and rectangles are convex, so their fill needs no tessellation.
-void emitClosed(std::vector<ofVertex2> vertices) {
-    emit(rec().state.fill ? ofPrimitiveKind::Polygon : ofPrimitiveKind::LineLoop, std::move(vertices));
-    rec().list.primitives.back().convex = true;
+ofPrimitive& emitClosed(std::vector<ofVertex2> vertices) {
+    return emit(rec().state.fill ? ofPrimitiveKind::Polygon : ofPrimitiveKind::LineLoop, std::move(vertices));
 }
+
+// Whether lines are drawn one pixel wide: no smoothing, and a width that
+// rounds to at most 1 (the backend's rule).
+bool onePixelLines(const ofDrawState& s) { return !s.smoothing && std::round(s.lineWidth) <= 1.0f; }
 
 }  // namespace
 
@@ -86,7 +93,13 @@ void ofRect(float x, float y, float w, float h) {
         x -= w / 2.0f;
         y -= h / 2.0f;
     }
-    emitClosed({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    ofPrimitive& p = emitClosed({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+    // An outlined rectangle lights the border of the block its fill would
+    // light, so a 7 x 7 square is seven pixels each way, corners included,
+    // wherever it lies; a line loop through corners on half pixels would be
+    // eight wide and miss a corner. Wider or smoothed lines stay lines.
+    if (p.kind == ofPrimitiveKind::LineLoop && onePixelLines(p.state))
+        ofRectRingPixels(x, y, x + w, y + h, p.state.tx, p.state.ty, rec().list.width, rec().list.height, p.pixels);
 }
 
 void ofBeginShape() {

@@ -44,13 +44,16 @@ grey() { local p; p=$(at "$2" "$3"); expect_grey_near "$1" $p "$4" "$5" "$6"; }
 has() { local p; p=$(at "$4" "$5"); run_has "$1" "$2" "$3" $p "$6"; }
 maxred() { local p; p=$(at "$4" "$5"); run_max_red "$1" "$2" "$3" $p; }
 
-# The help box's white frame on its edge, 660 x 300 centred: (310,210)-(970,510).
-for corner in "310 210" "970 210" "970 510" "310 510" "640 210" "640 510" "310 300" "970 300"; do
+# The help box's white frame on the border of its 660 x 300 pixels, centred:
+# columns 310 to 969, rows 210 to 509.
+for corner in "310 210" "969 210" "969 509" "310 509" "640 210" "640 509" "310 300" "969 300"; do
   px help.png $corner "255 255 255" "help box frame"
 done
 # Just outside the frame: the grid shows, not the box.
 px help.png 300 205 "30 30 30" "grid column left of the box"
 px help.png 705 515 "0 0 0" "black just below the box"
+px help.png 970 300 "30 30 30" "grid column right of the frame"
+px help.png 705 510 "30 30 30" "grid row below the frame"
 
 # Outside the box: axes (50,50,50) and grid (30,30,30) on black.
 px help.png 640 105 "50 50 50" "vertical axis above the box"
@@ -112,9 +115,27 @@ if has edit.png 1 14 9 699 "204 204 204"; then e2e_fail "hint text left of x = 1
 if has edit.png 8 1 10 710 "204 204 204"; then e2e_fail "hint's P reaches below the baseline"; fi
 if has edit.png 420 1 0 698 "204 204 204"; then e2e_fail "hint text above its cell"; fi
 if has edit.png 420 1 0 713 "204 204 204"; then e2e_fail "hint text below its cell"; fi
-# The anchor squares (0,128,255) at the ends, 7 x 7 about (640,260).
-px edit.png 636 260 "0 128 255" "anchor square's left side"
-px edit.png 643 262 "0 128 255" "anchor square's right side"
+# The anchor squares (0,128,255): the 7 x 7 ring of pixels about the anchor's
+# pixel (640,260), all four corners lit, nothing of it beyond; the grey line to
+# handle 1 runs over its right side on row 260.
+for y in $(seq 257 263); do
+  for x in $(seq 636 644); do
+    if [ "$x" -lt 637 ] || [ "$x" -gt 643 ]; then
+      [ "$(e2e_pixel edit.png $(at $x $y))" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
+    elif [ "$x" = 643 ] && [ "$y" = 260 ]; then
+      px edit.png $x $y "127 127 127" "handle line over the square's right side"
+    elif [ "$x" = 637 ] || [ "$x" = 643 ] || [ "$y" = 257 ] || [ "$y" = 263 ]; then
+      px edit.png $x $y "0 128 255" "anchor square's ring"
+    else
+      [ "$(e2e_pixel edit.png $(at $x $y))" != "0 128 255" ] || e2e_fail "anchor square filled at ($x,$y)"
+    fi
+  done
+done
+for x in $(seq 637 643); do
+  for y in 256 264; do
+    [ "$(e2e_pixel edit.png $(at $x $y))" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
+  done
+done
 
 # "V" held: the outline filled in white over the axes, no grid, no handles.
 e2e_keydown v

@@ -3,6 +3,7 @@
 // Every check reads the frame the headless window recorded.
 
 #include "headless_fixture.h"
+#include "pixel_reference.h"
 #include "testApp.h"
 
 #include <cmath>
@@ -241,6 +242,99 @@ TEST_F(DrawTest, FillShapeFillsTheOutlineUnderTheHandles) {
     EXPECT_EQ(o.state.color, rgb(255, 255, 255));
     // Anchors and handles follow on top of the fill.
     EXPECT_EQ(f.primitives.at(at + 1).kind, Kind::LineLoop);
+    // The 150 x 200 oval, pixel for pixel.
+    const PixelMap want = oddRuleReference(o.vertices, 640, 360, 1280, 720), got = paint(o.pixels, 1280, 720);
+    EXPECT_EQ(got, want) << pixelDifference(want, got);
+    EXPECT_EQ(got.at(640, 360), 1);
+    EXPECT_EQ(got.at(566, 360), 1);  // the samples reach x = 640 - 74.79
+    EXPECT_EQ(got.at(565, 360), 0);
+}
+
+// Key frames of 3,001 points (1,000 segments) in shape units.
+Shape shapeUnits(const std::vector<ofVertex2>& pixels) {
+    Shape s;
+    for (const ofVertex2& p : pixels) s.push_back(ofxPoint2f(p.x / 100.0f, p.y / 100.0f));
+    return s;
+}
+
+TEST_F(DrawTest, ADenseFilledOutlineLightsWhatTheOddRuleEnclosesPixelForPixel) {
+    struct Case {
+        const char* what;
+        Shape start, end;
+        bool play;
+        int zoom;
+        long atLeast;  // pixels lit, so that an empty fill cannot pass
+    };
+    const Case cases[] = {
+        {"circle of 1,000 segments", shapeUnits(denseCircle()), shapeUnits(denseWavy()), false, 100, 280000},
+        {"playback halfway to the wavy outline", shapeUnits(denseCircle()), shapeUnits(denseWavy()), true, 100, 200000},
+        {"self-crossing curls at zoom 37", shapeUnits(denseCurls()), shapeUnits(denseCurls()), false, 37, 20000},
+        {"wavy at zoom 150, past the window", shapeUnits(denseWavy()), shapeUnits(denseWavy()), false, 150, 300000},
+    };
+    for (const Case& c : cases) {
+        app->startShape = c.start;
+        app->endShape = c.end;
+        app->play = c.play;
+        app->animationStage = 49.5f;
+        app->zoom = c.zoom;
+        app->fillShape = true;
+        const ofDrawList& f = frame();
+        const ofPrimitive& o = outline(f);
+        ASSERT_EQ(o.kind, Kind::Polygon) << c.what;
+        ASSERT_EQ(o.vertices.size(), 40002u) << c.what;
+        const PixelMap want = oddRuleReference(o.vertices, o.state.tx, o.state.ty, 1280, 720);
+        const PixelMap got = paint(o.pixels, 1280, 720);
+        EXPECT_EQ(got, want) << c.what << ": " << pixelDifference(want, got);
+        EXPECT_GE(std::count(got.lit.begin(), got.lit.end(), 1), c.atLeast) << c.what;
+    }
+}
+
+using Pixels = std::vector<std::pair<int, int>>;
+
+// The pixels an outlined square lights, row by row, each as often as it is lit.
+Pixels ringPixels(const ofPrimitive& p) {
+    Pixels out;
+    const PixelMap m = paint(p.pixels, 1280, 720);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+            for (int n = 0; n < m.at(x, y); ++n) out.push_back({x, y});
+    return out;
+}
+
+// The 24 pixels of the 7 x 7 ring centred on pixel (px, py), row by row.
+Pixels ringAbout(int px, int py) {
+    Pixels out;
+    for (int y = py - 3; y <= py + 3; ++y)
+        for (int x = px - 3; x <= px + 3; ++x)
+            if (x == px - 3 || x == px + 3 || y == py - 3 || y == py + 3) out.push_back({x, y});
+    return out;
+}
+
+// The pixel a point of the drawn list lies in: floor(c + 3/8) on each axis.
+int pixelOf(float offset, int centre) { return static_cast<int>(std::floor(static_cast<double>(offset) + centre + 0.375)); }
+
+TEST_F(DrawTest, AnchorSquaresLightTheSevenBySevenRingAboutTheAnchorsPixel) {
+    struct Case { int zoom; ofxPoint2f first, last; };
+    const Case cases[] = {
+        {100, {0, -1}, {0, 1}},  // the start-up anchors, (640, 260) and (640, 460)
+        {100, {0.0137f, -1.0049f}, {0.2f, 1.0061f}},
+        {37, {0.5f, -1.01f}, {-0.3f, 0.99f}},
+        {150, {0.75f, -0.333f}, {0.001f, 2.2f}},
+        {333, {-1.1f, -1}, {1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        app->startShape = {c.first, {1, -1}, {1, 1}, c.last};
+        app->zoom = c.zoom;
+        app->drawHandles = false;
+        const Shape p = app->zoomedCopy(app->startShape);
+        const std::vector<const ofPrimitive*> squares = ofKind(frame(), Kind::LineLoop);
+        ASSERT_EQ(squares.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            const ofxPoint2f& at = p[3 * k];
+            EXPECT_EQ(ringPixels(*squares[k]), ringAbout(pixelOf(at.x, 640), pixelOf(at.y, 360)))
+                << "zoom " << c.zoom << ", anchor at (" << at.x << ", " << at.y << ")";
+        }
+    }
 }
 
 struct Mark {
@@ -278,6 +372,7 @@ TEST_F(DrawTest, HandlesAndAnchorsInIndexOrderWithTheSelectionHighlighted) {
             EXPECT_EQ(got.state.tx, 640.0f);
             if (w.kind == Kind::LineLoop) {  // 7 x 7 square centred on the anchor
                 ASSERT_EQ(got.vertices.size(), 4u);
+                EXPECT_EQ(ringPixels(got), ringAbout(pixelOf(at.x, 640), pixelOf(at.y, 360)));
                 EXPECT_EQ(got.state.rectMode, OF_RECTMODE_CENTER);
                 EXPECT_FALSE(got.state.fill);
                 EXPECT_EQ(got.vertices[0].x, at.x - 3.5f);

@@ -135,6 +135,44 @@ TEST_F(GraphicsTest, RectCornersInCornerAndCentreMode) {
     }
 }
 
+// Fills and one-pixel rectangle outlines carry the pixels they light, worked
+// out against the frame's size and the translation in force; lines, circle
+// outlines and wide or smoothed rectangle outlines leave it to the backend.
+TEST_F(GraphicsTest, FillsAndThinRectangleOutlinesCarryTheirPixels) {
+    ofTranslate(100, 50);
+    ofRect(0.5f, 0.5f, 4, 3);  // fill: pixel centres k + 1/8 in [100.5, 104.5) x [50.5, 53.5)
+    EXPECT_EQ(last().pixels, (std::vector<ofPixelRect>{{101, 51, 105, 54}}));
+    ofNoFill();
+    ofSetRectMode(OF_RECTMODE_CENTER);
+    ofRect(0, 0, 7, 7);  // the ring about pixel (100, 50)
+    EXPECT_EQ(last().pixels, (std::vector<ofPixelRect>{{97, 47, 104, 48}, {97, 53, 104, 54}, {97, 48, 98, 53},
+                                                        {103, 48, 104, 53}}));
+    ofSetLineWidth(0.5f);  // still one pixel wide
+    ofRect(0, 0, 7, 7);
+    EXPECT_EQ(last().pixels.size(), 4u);
+    struct Case {
+        const char* what;
+        void (*draw)();
+    };
+    const Case lines[] = {
+        {"a line", [] { ofLine(0, 0, 9, 9); }},
+        {"a circle's outline", [] { ofCircle(5, 5, 3); }},
+        {"a rectangle outlined 3 pixels wide", [] { ofSetLineWidth(3); ofRect(0, 0, 7, 7); ofSetLineWidth(1); }},
+        {"a smoothed rectangle outline", [] { ofEnableSmoothing(); ofRect(0, 0, 7, 7); ofDisableSmoothing(); }},
+        {"an open shape", [] { ofBeginShape(); ofVertex(0, 0); ofVertex(5, 5); ofEndShape(false); }},
+    };
+    for (const Case& c : lines) {
+        c.draw();
+        EXPECT_TRUE(last().pixels.empty()) << c.what;
+    }
+    // A frame's fills are clipped to its size.
+    ofBeginFrameRecording(20, 10);
+    ofFill();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    ofRect(-5, -5, 100, 100);
+    EXPECT_EQ(last().pixels, (std::vector<ofPixelRect>{{0, 0, 20, 10}}));
+}
+
 TEST_F(GraphicsTest, BezierVertexAppendsTwentySamplesFromTheLastVertex) {
     ofNoFill();
     ofBeginShape();
