@@ -9,6 +9,7 @@
 
 #include "ofTessellator.h"
 #include "ofGLBackend.h"
+#include "ofGlxSwapControl.h"
 #include "ofGraphics.h"
 
 #include <GL/gl.h>
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
     glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("bench_render");
-    ofGLSetSwapInterval(0);
+    ofGlxSetSwapInterval(0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
