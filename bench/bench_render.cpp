@@ -11,6 +11,7 @@
 #include "ofAppRunner.h"
 #include "ofClock.h"
 #include "ofGLBackend.h"
+#include "ofGlxSwapControl.h"
 #include "ofGraphics.h"
 #include "ofLoopCore.h"
 #include "ofPolygonFill.h"
@@ -406,7 +407,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_STENCIL);
     glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("bench_render");
-    ofGLSetSwapInterval(0);
+    ofGlxSetSwapInterval(0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

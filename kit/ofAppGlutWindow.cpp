@@ -2,27 +2,87 @@
 
 #include "ofConstants.h"
 #include "ofGLBackend.h"
+#include "ofGlutInput.h"
+#include "ofGlxSwapControl.h"
 #include "ofLoopCore.h"
 
 #include <GL/glut.h>
+#if __has_include(<GL/freeglut_ext.h>)
+#include <GL/freeglut_ext.h>  // the numbers of freeglut's further keys, nothing more
+#endif
+
+// The translation's numbers are GLUT's own.
+static_assert(ofGlut::KEY_F1 == GLUT_KEY_F1 && ofGlut::KEY_F12 == GLUT_KEY_F12);
+static_assert(ofGlut::KEY_LEFT == GLUT_KEY_LEFT && ofGlut::KEY_INSERT == GLUT_KEY_INSERT);
+static_assert(ofGlut::ACTIVE_SHIFT == GLUT_ACTIVE_SHIFT && ofGlut::ACTIVE_CTRL == GLUT_ACTIVE_CTRL &&
+              ofGlut::ACTIVE_ALT == GLUT_ACTIVE_ALT);
+#ifdef GLUT_KEY_SHIFT_L
+static_assert(ofGlut::KEY_NUM_LOCK == GLUT_KEY_NUM_LOCK && ofGlut::KEY_BEGIN == GLUT_KEY_BEGIN &&
+              ofGlut::KEY_DELETE == GLUT_KEY_DELETE);
+static_assert(ofGlut::KEY_SHIFT_L == GLUT_KEY_SHIFT_L && ofGlut::KEY_SHIFT_R == GLUT_KEY_SHIFT_R);
+static_assert(ofGlut::KEY_CTRL_L == GLUT_KEY_CTRL_L && ofGlut::KEY_CTRL_R == GLUT_KEY_CTRL_R);
+static_assert(ofGlut::KEY_ALT_L == GLUT_KEY_ALT_L && ofGlut::KEY_ALT_R == GLUT_KEY_ALT_R);
+#endif
+#ifdef GLUT_KEY_SUPER_L
+static_assert(ofGlut::KEY_SUPER_L == GLUT_KEY_SUPER_L && ofGlut::KEY_SUPER_R == GLUT_KEY_SUPER_R);
+#endif
 
 namespace {
 
-int windowX = 0, windowY = 0;  // remembered on the way into full screen
+struct GlutWindow {
+    int createdWidth = 0, createdHeight = 0;
+    int x = 0, y = 0;  // remembered on the way into full screen
+    // Leaving full screen, freeglut (without a window manager) puts back the
+    // size the window had when it went full screen, over a reshape asked in
+    // the same step; so the created size is asked once more a turn later.
+    bool askSizeAgain = false;
+    ofGlut::ModifierKeys modifiers;
+};
 
-// GLUT answers the modifier query only inside key and button callbacks;
-// the core keeps the answer for the motion events that follow.
-void readModifiers() { ofLoop::setModifiers(glutGetModifiers()); }
+GlutWindow& window() {
+    static GlutWindow w;
+    return w;
+}
 
-void onDisplay() { ofLoop::displayTurn(); }
+void restorePlace() {
+    glutReshapeWindow(window().createdWidth, window().createdHeight);
+    glutPositionWindow(window().x, window().y);
+}
+
+void onDisplay() {
+    if (window().askSizeAgain) {
+        window().askSizeAgain = false;
+        restorePlace();
+    }
+    ofLoop::displayTurn();
+}
 void onIdle() { ofLoop::idleTurn(); }
 void onReshape(int w, int h) { ofLoop::resized(w, h); }
-void onKeyboard(unsigned char key, int, int) { readModifiers(); ofLoop::keyDown(key); }
-void onKeyboardUp(unsigned char key, int, int) { readModifiers(); ofLoop::keyUp(key); }
-void onSpecial(int key, int, int) { readModifiers(); ofLoop::specialDown(key); }
-void onSpecialUp(int key, int, int) { readModifiers(); ofLoop::specialUp(key); }
+
+// GLUT answers the modifier query only inside key and button callbacks; the
+// core keeps the mask for the motion events that follow.
+void observeModifiers() { ofLoop::setModifiers(window().modifiers.observe(glutGetModifiers())); }
+
+void onKeyboard(unsigned char key, int, int) {
+    observeModifiers();
+    ofLoop::keyDown(key);
+}
+void onKeyboardUp(unsigned char key, int, int) {
+    observeModifiers();
+    ofLoop::keyUp(key);
+}
+void onSpecial(int key, int, int) {
+    const ofGlut::Input in = window().modifiers.special(key, true, glutGetModifiers());
+    ofLoop::setModifiers(in.modifiers);
+    if (in.key) ofLoop::keyDown(in.key);
+}
+void onSpecialUp(int key, int, int) {
+    const ofGlut::Input in = window().modifiers.special(key, false, glutGetModifiers());
+    ofLoop::setModifiers(in.modifiers);
+    if (in.key) ofLoop::keyUp(in.key);
+}
 void onMouse(int button, int state, int x, int y) {
-    readModifiers();
+    observeModifiers();
     ofLoop::mouseButton(button, state == GLUT_DOWN, x, y);
 }
 void onMotion(int x, int y) { ofLoop::mouseMotion(x, y); }
@@ -38,27 +98,9 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
     glutInitWindowSize(width, height);
     glutCreateWindow("");
-    createdWidth_ = width;
-    createdHeight_ = height;
+    window().createdWidth = width;
+    window().createdHeight = height;
     if (screenMode == OF_FULLSCREEN) glutFullScreen();
-
-    ofWindowOps ops;
-    ops.present = [](const ofDrawList& frame) {
-        ofGLRender(frame);
-        glutSwapBuffers();
-    };
-    ops.postRedisplay = [] { glutPostRedisplay(); };
-    ops.applyFullscreen = [this](bool full) {
-        if (full) {
-            windowX = glutGet(GLUT_WINDOW_X);
-            windowY = glutGet(GLUT_WINDOW_Y);
-            glutFullScreen();
-        } else {
-            glutReshapeWindow(createdWidth_, createdHeight_);
-            glutPositionWindow(windowX, windowY);
-        }
-    };
-    ofLoop::attachWindow(ops, width, height);
 }
 
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
@@ -78,4 +120,23 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
 
 void ofAppGlutWindow::setWindowTitle(const std::string& title) { glutSetWindowTitle(title.c_str()); }
 
-void ofAppGlutWindow::setVerticalSync(bool on) { ofGLSetSwapInterval(on ? 1 : 0); }
+void ofAppGlutWindow::setVerticalSync(bool on) { ofGlxSetSwapInterval(on ? 1 : 0); }
+
+void ofAppGlutWindow::present(const ofDrawList& frame) {
+    ofGLRender(frame);
+    glutSwapBuffers();
+}
+
+void ofAppGlutWindow::postRedisplay() { glutPostRedisplay(); }
+
+void ofAppGlutWindow::applyFullscreen(bool full) {
+    if (full) {
+        window().x = glutGet(GLUT_WINDOW_X);
+        window().y = glutGet(GLUT_WINDOW_Y);
+        window().askSizeAgain = false;
+        glutFullScreen();
+    } else {
+        restorePlace();
+        window().askSizeAgain = true;
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
-// The window on the classic GLUT interface. Its callbacks forward to the
-// main-loop core (ofLoopCore), which holds every rule of the loop.
+// The window on the classic GLUT interface. It turns GLUT's callbacks into
+// the main-loop core's entry points in the kit's own codes (ofGlutInput),
+// draws the frames it is handed through the OpenGL backend and owns the swap
+// control. One per process, as GLUT has one main loop.
 
 #include "ofAppBaseWindow.h"
 
@@ -11,6 +13,7 @@ public:
     void setWindowTitle(const std::string& title) override;
     void setVerticalSync(bool on) override;
 
-private:
-    int createdWidth_ = 0, createdHeight_ = 0;
+    void present(const ofDrawList& frame) override;
+    void postRedisplay() override;
+    void applyFullscreen(bool full) override;
 };

@@ -5,22 +5,17 @@
 void ofAppHeadlessWindow::setupOpenGL(int width, int height, int screenMode) {
     createdWidth_ = width;
     createdHeight_ = height;
-    ofWindowOps ops;
-    ops.present = [this](const ofDrawList& frame) { lastFrame_ = frame; };
-    ops.postRedisplay = [this] { redisplay_ = true; };
-    ops.applyFullscreen = [this](bool full) {
-        fullscreen_ = full;
-        if (full) ofLoop::resized(screenWidth, screenHeight);
-        else ofLoop::resized(createdWidth_, createdHeight_);
-    };
-    ofLoop::attachWindow(ops, width, height);
-    if (screenMode == OF_FULLSCREEN) {
-        fullscreen_ = true;
-        ofLoop::attachWindow(ops, screenWidth, screenHeight);
-    }
+    fullscreen_ = screenMode == OF_FULLSCREEN;
+    if (fullscreen_) ofLoop::resized(screenWidth, screenHeight);
 }
 
 void ofAppHeadlessWindow::runAppViaInfiniteLoop(ofBaseApp* app) { ofLoop::startRun(app); }
+
+void ofAppHeadlessWindow::applyFullscreen(bool full) {
+    fullscreen_ = full;
+    if (full) ofLoop::resized(screenWidth, screenHeight);
+    else ofLoop::resized(createdWidth_, createdHeight_);
+}
 
 void ofAppHeadlessWindow::reportSize() { ofLoop::resized(ofLoop::width(), ofLoop::height()); }
 
@@ -38,20 +33,13 @@ void ofAppHeadlessWindow::frame() {
 
 void ofAppHeadlessWindow::keyPress(int key, int mods) {
     ofLoop::setModifiers(mods);
-    ofLoop::keyDown(key & 0xff);
+    ofLoop::keyDown(key);
 }
 void ofAppHeadlessWindow::keyRelease(int key, int mods) {
     ofLoop::setModifiers(mods);
-    ofLoop::keyUp(key & 0xff);
+    ofLoop::keyUp(key);
 }
-void ofAppHeadlessWindow::specialPress(int glutCode, int mods) {
-    ofLoop::setModifiers(mods);
-    ofLoop::specialDown(glutCode);
-}
-void ofAppHeadlessWindow::specialRelease(int glutCode, int mods) {
-    ofLoop::setModifiers(mods);
-    ofLoop::specialUp(glutCode);
-}
+void ofAppHeadlessWindow::modifierKeys(int mods) { ofLoop::setModifiers(mods); }
 void ofAppHeadlessWindow::mousePress(int x, int y, int button, int mods) {
     ofLoop::setModifiers(mods);
     ofLoop::mouseButton(button, true, x, y);

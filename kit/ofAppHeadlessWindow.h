@@ -1,7 +1,7 @@
 #pragma once
 // A window without a window system, for tests. It drives the main-loop core
-// through the same entry points as the GLUT window; tests feed it input and
-// turns, and read each frame's draw list.
+// through the same entry points as the GLUT window, in the kit's codes;
+// tests feed it input and turns, and read each frame's draw list.
 
 #include "ofAppBaseWindow.h"
 #include "ofConstants.h"
@@ -17,6 +17,11 @@ public:
     void setWindowTitle(const std::string& title) override { title_ = title; }
     void setVerticalSync(bool on) override { verticalSync_ = on; }
 
+    void present(const ofDrawList& frame) override { lastFrame_ = frame; }
+    void postRedisplay() override { redisplay_ = true; }
+    // Fills screenWidth x screenHeight, or goes back to the created size.
+    void applyFullscreen(bool full) override;
+
     // One idle turn then one display turn, as GLUT runs them.
     void frame();
     void idle();
@@ -24,15 +29,17 @@ public:
     // Reports the size before the first frame, as a window system does.
     void reportSize();
 
-    // Input as the GLUT window forwards it; mods are OF_MODIFIER_* bits.
-    void keyPress(int key, int mods = 0);     // a character code 0 to 255
+    // Input as a window forwards it. key: a kit code, a character 0 to 255
+    // or a special key (OF_KEY_F1 ...); mods: OF_MODIFIER_* bits.
+    void keyPress(int key, int mods = 0);
     void keyRelease(int key, int mods = 0);
-    void specialPress(int glutCode, int mods = 0);
-    void specialRelease(int glutCode, int mods = 0);
+    // Modifier keys alone went down or up: mods is the mask now held.
+    void modifierKeys(int mods);
     void mousePress(int x, int y, int button = 0, int mods = 0);
     void mouseRelease(int x, int y, int button = 0, int mods = 0);
-    void mouseDrag(int x, int y);  // modifiers: as last read
+    void mouseDrag(int x, int y);  // modifiers: as last set
     void mouseMove(int x, int y);
+    // The user (or the window system) gave the window another size.
     void resize(int width, int height);
 
     const ofDrawList& lastFrame() const { return lastFrame_; }

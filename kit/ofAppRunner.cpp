@@ -5,32 +5,25 @@
 
 #include <cstdio>
 
-namespace {
-ofAppBaseWindow*& currentWindow() {
-    static ofAppBaseWindow* window = nullptr;
-    return window;
-}
-}  // namespace
-
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode) {
     // Diagnostics reach the console line by line, also through a pipe or into a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    currentWindow() = window;
+    ofLoop::attachWindow(window, width, height);
     window->setupOpenGL(width, height, screenMode);
 }
 
 void ofRunApp(ofBaseApp* app) {
-    if (currentWindow()) currentWindow()->runAppViaInfiniteLoop(app);
+    if (ofAppBaseWindow* window = ofLoop::window()) window->runAppViaInfiniteLoop(app);
 }
 
 void ofSetFrameRate(int targetRate) { ofLoop::setFrameRate(static_cast<float>(targetRate)); }
 float ofGetFrameRate() { return ofLoop::measuredFrameRate(); }
 int ofGetFrameNum() { return ofLoop::frameCount(); }
 void ofSetVerticalSync(bool on) {
-    if (currentWindow()) currentWindow()->setVerticalSync(on);
+    if (ofAppBaseWindow* window = ofLoop::window()) window->setVerticalSync(on);
 }
 void ofSetWindowTitle(const std::string& title) {
-    if (currentWindow()) currentWindow()->setWindowTitle(title);
+    if (ofAppBaseWindow* window = ofLoop::window()) window->setWindowTitle(title);
 }
 
 int ofGetWidth() { return ofLoop::width(); }

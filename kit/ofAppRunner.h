@@ -7,7 +7,7 @@
 class ofBaseApp;
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode);
-void ofRunApp(ofBaseApp* app);  // with the GLUT window it never returns
+void ofRunApp(ofBaseApp* app);  // with a real window it never returns
 
 void ofSetFrameRate(int targetRate);
 float ofGetFrameRate();

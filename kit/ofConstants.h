@@ -5,7 +5,10 @@ enum ofWindowMode { OF_WINDOW = 0, OF_FULLSCREEN = 1 };
 
 enum ofRectMode { OF_RECTMODE_CORNER = 0, OF_RECTMODE_CENTER = 1 };
 
-// Special keys arrive as this base plus the GLUT special-key code.
+// Key codes: a character key is its byte read unsigned (0 to 255); a special
+// key is this base plus its number, F1 to F12 being 1 to 12 and the arrows,
+// page up and down, home, end and insert 100 to 108 (GLUT's numbering). No
+// other key, and no modifier key alone, has a code.
 constexpr int OF_KEY_MODIFIER = 0x0100;
 constexpr int OF_KEY_RETURN = 13;
 constexpr int OF_KEY_ESC = 27;
@@ -24,7 +27,7 @@ constexpr int OF_KEY_HOME = 106 + OF_KEY_MODIFIER;
 constexpr int OF_KEY_END = 107 + OF_KEY_MODIFIER;
 constexpr int OF_KEY_INSERT = 108 + OF_KEY_MODIFIER;
 
-// Modifier bits, the same values as GLUT's active-modifier mask.
+// Modifier bits: which of Shift, Control and Alt are down.
 constexpr int OF_MODIFIER_SHIFT = 1;
 constexpr int OF_MODIFIER_CONTROL = 2;
 constexpr int OF_MODIFIER_ALT = 4;

@@ -5,11 +5,9 @@
 #define GL_GLEXT_PROTOTYPES 1  // glWindowPos (OpenGL 1.4)
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -141,11 +139,6 @@ void drawText(const ofPrimitive& p, int height) {
     }
 }
 
-template <class Fn>
-Fn glxProc(const char* name) {
-    return reinterpret_cast<Fn>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
-
 }  // namespace
 
 void ofGLRender(const ofDrawList& frame) {
@@ -189,45 +182,4 @@ void ofGLRender(const ofDrawList& frame) {
     }
     batch.close();
     glFlush();
-}
-
-bool ofGLHasExtension(const char* list, const char* ext) {
-    if (!list || !ext || !*ext) return false;
-    const size_t n = std::strlen(ext);
-    for (const char* at = std::strstr(list, ext); at; at = std::strstr(at + 1, ext)) {
-        const bool startOk = at == list || at[-1] == ' ';
-        const bool endOk = at[n] == ' ' || at[n] == '\0';
-        if (startOk && endOk) return true;
-    }
-    return false;
-}
-
-// glXGetProcAddress hands out an address for any name, so only a swap
-// control that the extension string lists is called.
-void ofGLSetSwapInterval(int interval) {
-    Display* display = glXGetCurrentDisplay();
-    GLXDrawable drawable = glXGetCurrentDrawable();
-    if (!display || !drawable) return;
-    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
-    if (interval < 0) interval = 0;
-
-    using SwapExt = void (*)(Display*, GLXDrawable, int);
-    using SwapMesa = int (*)(unsigned int);
-    using SwapSgi = int (*)(int);
-    if (ofGLHasExtension(extensions, "GLX_EXT_swap_control")) {
-        if (auto ext = glxProc<SwapExt>("glXSwapIntervalEXT")) {
-            ext(display, drawable, interval);
-            return;
-        }
-    }
-    if (ofGLHasExtension(extensions, "GLX_MESA_swap_control")) {
-        if (auto mesa = glxProc<SwapMesa>("glXSwapIntervalMESA")) {
-            mesa(static_cast<unsigned int>(interval));
-            return;
-        }
-    }
-    // The SGI control rejects 0: it can only turn vertical sync on.
-    if (interval > 0 && ofGLHasExtension(extensions, "GLX_SGI_swap_control")) {
-        if (auto sgi = glxProc<SwapSgi>("glXSwapIntervalSGI")) sgi(interval);
-    }
 }

@@ -1,5 +1,6 @@
 #include "ofLoopCore.h"
 
+#include "ofAppBaseWindow.h"
 #include "ofBaseApp.h"
 #include "ofClock.h"
 #include "ofConstants.h"
@@ -15,7 +16,7 @@ ofCoreEvents ofEvents;
 namespace {
 
 struct LoopState {
-    ofWindowOps ops;
+    ofAppBaseWindow* window = nullptr;
     ofBaseApp* app = nullptr;
     int width = OF_DEFAULT_WINDOW_WIDTH;
     int height = OF_DEFAULT_WINDOW_HEIGHT;
@@ -54,24 +55,17 @@ ofMouseEventArgs mouseArgs(int x, int y, int button) {
     return a;
 }
 
-int modifierBit(int glutCode) {
-    switch (glutCode) {
-        case 0x70: case 0x71: return OF_MODIFIER_SHIFT;
-        case 0x72: case 0x73: return OF_MODIFIER_CONTROL;
-        case 0x74: case 0x75: return OF_MODIFIER_ALT;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 namespace ofLoop {
 
-void attachWindow(const ofWindowOps& ops, int w, int h) {
-    state().ops = ops;
+void attachWindow(ofAppBaseWindow* window, int w, int h) {
+    state().window = window;
     state().width = w;
     state().height = h;
 }
+
+ofAppBaseWindow* window() { return state().window; }
 
 void startRun(ofBaseApp* app) {
     LoopState& s = state();
@@ -107,7 +101,7 @@ void idleTurn() {
     s.app->update();
     ofEventArgs args;
     ofEvents.update.raise(args);
-    if (s.ops.postRedisplay) s.ops.postRedisplay();
+    if (s.window) s.window->postRedisplay();
 }
 
 void displayTurn() {
@@ -116,13 +110,13 @@ void displayTurn() {
     if (s.pendingFullscreen) {
         bool full = *s.pendingFullscreen;
         s.pendingFullscreen.reset();
-        if (s.ops.applyFullscreen) s.ops.applyFullscreen(full);
+        if (s.window) s.window->applyFullscreen(full);
     }
     ofBeginFrameRecording(s.width, s.height);
     s.app->draw();
     ofEventArgs args;
     ofEvents.draw.raise(args);
-    if (s.ops.present) s.ops.present(ofGetFrameDrawList());
+    if (s.window) s.window->present(ofGetFrameDrawList());
 
     s.frames++;
     s.frameDrawn = true;
@@ -155,22 +149,6 @@ void keyUp(int key) {
     ofKeyEventArgs args;
     args.key = key;
     ofEvents.keyReleased.raise(args);
-}
-
-void specialDown(int glutCode) {
-    if (int bit = modifierBit(glutCode)) {
-        state().modifiers |= bit;
-        return;
-    }
-    keyDown(OF_KEY_MODIFIER + glutCode);
-}
-
-void specialUp(int glutCode) {
-    if (int bit = modifierBit(glutCode)) {
-        state().modifiers &= ~bit;
-        return;
-    }
-    keyUp(OF_KEY_MODIFIER + glutCode);
 }
 
 void mouseButton(int button, bool down, int x, int y) {

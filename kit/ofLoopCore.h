@@ -3,25 +3,20 @@
 // and the headless test window both forward their callbacks here, so every
 // rule (call order, input delivery, when mouse input counts, pacing, resize
 // reports, the full-screen switch, Escape, the exit handler) has one path.
+// What the core asks of a window in return is ofAppBaseWindow.
 
-#include "ofDrawList.h"
-
-#include <functional>
-#include <string>
-
+class ofAppBaseWindow;
 class ofBaseApp;
-
-// What the core needs of a window.
-struct ofWindowOps {
-    std::function<void(const ofDrawList&)> present;  // draw the recorded frame and swap
-    std::function<void()> postRedisplay;
-    std::function<void(bool)> applyFullscreen;       // true: fill the screen; false: back to the created size
-};
 
 namespace ofLoop {
 
-// Window set-up: the created size and the window's operations.
-void attachWindow(const ofWindowOps& ops, int width, int height);
+// --- what the runner calls
+
+// The window the core presents to, and the size it is created at.
+void attachWindow(ofAppBaseWindow* window, int width, int height);
+ofAppBaseWindow* window();
+
+// --- what a window calls, from its callbacks
 
 // Steps at the start of a run: remember the app, reset the mouse position,
 // register the exit handler, seed the random generator, start the clock,
@@ -31,28 +26,27 @@ void startRun(ofBaseApp* app);
 void idleTurn();
 void displayTurn();
 
-// Key input, already in the kit's codes (characters 0 to 255).
+// Key input in the kit's codes: characters 0 to 255, special keys
+// OF_KEY_MODIFIER plus their number. Modifier keys alone never come here.
 void keyDown(int key);
 void keyUp(int key);
-// GLUT special keys: modifiers alone update the modifier state only;
-// every other code arrives as 256 plus the GLUT code.
-void specialDown(int glutCode);
-void specialUp(int glutCode);
+
+// The modifier mask (OF_MODIFIER_*) as of the input about to be delivered;
+// drags see the mask last set.
+void setModifiers(int mask);
 
 void mouseButton(int button, bool down, int x, int y);
 void mouseMotion(int x, int y);   // a button is held
 void mousePassive(int x, int y);  // no button held
 void resized(int width, int height);
 
-// The modifier mask (OF_MODIFIER_*) as of the event about to be delivered.
-// Windows call it from callbacks where the platform can answer.
-void setModifiers(int mask);
+// --- what the kit's global functions call (ofAppRunner.h)
+
 int modifiers();
 
 // The exit handler's work: exit(), the exit event, delete the app. Runs once.
 void runExitHandler();
 
-// Loop settings and queries behind the kit's global functions.
 void setFrameRate(float fps);
 int frameBudgetMillis();
 float measuredFrameRate();

@@ -1,15 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages that are missing, with apt-get (as root, or
+# through sudo):
+#   install-deps.sh           what the program needs to build and run
+#   install-deps.sh --tests   that and the test toolchain
 set -euo pipefail
 
-packages=(
+# The program: compiler and build tools, GLUT with OpenGL and GLU (and
+# Mesa's drivers to draw with), TinyXML, Poco.
+program=(
   build-essential cmake pkg-config
   freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   libtinyxml-dev libpoco-dev
+)
+# The tests: GoogleTest, Google Benchmark, clang with its fuzzer and
+# sanitizer runtimes, and for the end-to-end tests a private X server, X
+# input, screenshots and Python.
+tests=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3
 )
+
+packages=("${program[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) packages+=("${tests[@]}") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,7 @@
 #   QF_FUZZ_SECONDS   time per fuzz target (default 60; 0 skips fuzzing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --tests
 jobs="$(nproc)"
 fuzz_seconds="${QF_FUZZ_SECONDS:-60}"
 stage_start=$SECONDS

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Editing with real X input: drags with and without Control, Shift and Alt
-# pressed after the drag began, a double click inserting an anchor and an
+# pressed after the drag began (and with both Shift keys, one let go
+# mid-drag), a double click inserting an anchor and an
 # Alt-click deleting it, Space, "C", "L", "S" and "F". Results are read from
 # the console and from the last record that "S" appends to SavedShapes.xml.
 source "$(dirname "$0")/lib.sh" "$1"
@@ -98,6 +99,53 @@ expect_point end 1 1 -1  # only the viewed key frame is edited
 # every point moves by (0.2, 0.1).
 mark
 e2e_drag 740 460 760 470 shift
+expect_console "User selected point 2"
+save
+expect_point start 0 0.2 -1.1
+expect_point start 1 1.7 -1.2
+expect_point start 2 1.2 1.1
+expect_point start 3 0.2 1.3
+
+# Both Shift keys pressed after the press; one is let go halfway and the
+# drag goes on: Shift is still down, so every point moves the whole way.
+# The key let go halfway is always Shift_L: xdotool, letting go of Shift_R,
+# lets go of Shift_L as well.
+#   drag_two_shifts x0 y0 x1 y1 first   (first: the Shift key pressed first)
+drag_two_shifts() {
+  local x0=$1 y0=$2 x1=$3 y1=$4 steps=8 second=Shift_R
+  [ "$5" = Shift_R ] && second=Shift_L
+  e2e_move "$x0" "$y0"
+  xdotool mousedown 1
+  e2e_settle 0.15
+  xdotool keydown "$5"
+  e2e_settle 0.15
+  xdotool keydown "$second"
+  e2e_settle 0.15
+  for i in $(seq 1 "$steps"); do
+    e2e_move $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    sleep 0.03
+    if [ "$i" -eq $((steps / 2)) ]; then
+      xdotool keyup Shift_L
+      e2e_settle 0.15
+    fi
+  done
+  xdotool mouseup 1
+  e2e_settle 0.15
+  xdotool keyup Shift_R
+  e2e_settle
+}
+# Handle 2 from (760,470) to (780,480): every point moves by (0.2, 0.1) more.
+mark
+drag_two_shifts 760 470 780 480 Shift_L
+expect_console "User selected point 2"
+save
+expect_point start 0 0.4 -1.0
+expect_point start 1 1.9 -1.1
+expect_point start 2 1.4 1.2
+expect_point start 3 0.4 1.4
+# And back, the Shift keys pressed in the other order.
+mark
+drag_two_shifts 780 480 760 470 Shift_R
 expect_console "User selected point 2"
 save
 expect_point start 0 0.2 -1.1

@@ -1,11 +1,52 @@
 #!/usr/bin/env bash
-# The real window: size, title, and Escape ending the process with status 0.
+# The real window: size and title; keys the kit delivers no code for (Num
+# Lock, Super, the modifier keys alone) leave the help screen up; "F" twice
+# gives back the created 1280 x 720 also after the window was resized; Escape
+# ends the process with status 0.
 source "$(dirname "$0")/lib.sh" "$1"
+
+# "X,Y WxH" of the window.
+geometry() {
+  xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p, g}'
+}
+# Whether the help box's white frame shows at its top-left corner (310,210).
+help_shown() {
+  local shot=$1 x y
+  x=$(( ${start%%,*} + 310 ))
+  y=$(( $(echo "$start" | cut -d' ' -f1 | cut -d, -f2) + 210 ))
+  e2e_shot "$shot"
+  [ "$(e2e_pixel "$shot" "$x" "$y")" = "255 255 255" ]
+}
+
 e2e_start
-geometry=$(xdotool getwindowgeometry "$E2E_WINDOW" | grep Geometry | awk '{print $2}')
-[ "$geometry" = "1280x720" ] || e2e_fail "window is $geometry, not 1280x720"
+start=$(geometry)
+[ "${start#* }" = "1280x720" ] || e2e_fail "window is ${start#* }, not 1280x720"
 name=$(xdotool getwindowname "$E2E_WINDOW")
 [ "$name" = "Tamsel's Quillform v0.1" ] || e2e_fail "title is '$name'"
+
+help_shown help.png || e2e_fail "no help screen at start"
+for key in Num_Lock Num_Lock Super_L Super_R Shift_L Shift_R Control_L Control_R Alt_L Alt_R; do
+  e2e_key "$key"
+  help_shown "after-$key.png" || e2e_fail "$key hid the help screen"
+done
+e2e_key F1
+if help_shown after-F1.png; then e2e_fail "F1 left the help screen up"; fi
+
+# "F" twice after a resize, twice over: full screen, then the created size
+# where the window was.
+for size in "900 500" "1000 600"; do
+  xdotool windowsize --sync "$E2E_WINDOW" $size
+  e2e_settle 0.5
+  [ "$(geometry)" = "${start%% *} ${size/ /x}" ] || e2e_fail "resize to $size gave $(geometry)"
+  e2e_key f
+  e2e_settle 0.5
+  full=$(geometry)
+  [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $size gave $full"
+  e2e_key f
+  e2e_settle 0.5
+  [ "$(geometry)" = "$start" ] || e2e_fail "back from full screen (resized to $size) gave $(geometry), not $start"
+done
+
 e2e_quit
 left=$(ls -A "$E2E_DIR/data")
 [ -z "$left" ] || e2e_fail "data/ holds files after Escape: $left"

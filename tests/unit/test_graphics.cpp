@@ -2,7 +2,6 @@
 // bitmap font's table and layout.
 
 #include "ofBitmapFont.h"
-#include "ofGLBackend.h"
 #include "ofGraphics.h"
 
 #include <gtest/gtest.h>
@@ -417,28 +416,6 @@ TEST(BitmapFont, LineFeedStartsANewLineBelow) {
     EXPECT_FLOAT_EQ(g[3].x, 108.0f);
     EXPECT_FLOAT_EQ(g[4].x, 100.0f);
     EXPECT_FLOAT_EQ(g[4].y, 50.0f + 3 * OF_BITMAP_LINE_HEIGHT);
-}
-
-// --- the swap control is only called when the driver lists it
-
-TEST(GLExtensions, MatchWholeNamesOnly) {
-    struct Case {
-        const char* list;
-        const char* ext;
-        bool want;
-    };
-    const Case cases[] = {
-        {"GLX_ARB_create_context GLX_EXT_swap_control GLX_OML_swap_method", "GLX_EXT_swap_control", true},
-        {"GLX_EXT_swap_control", "GLX_EXT_swap_control", true},
-        {"GLX_EXT_swap_control_tear GLX_OML_swap_method", "GLX_EXT_swap_control", false},
-        {"GLX_XEXT_swap_control", "GLX_EXT_swap_control", false},
-        {"GLX_EXT_swap_control_tear GLX_EXT_swap_control", "GLX_EXT_swap_control", true},
-        {"GLX_OML_swap_method", "GLX_MESA_swap_control", false},
-        {"", "GLX_SGI_swap_control", false},
-        {nullptr, "GLX_SGI_swap_control", false},
-        {"GLX_SGI_swap_control", "", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ofGLHasExtension(c.list, c.ext), c.want) << (c.list ? c.list : "(null)") << " / " << c.ext;
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ TEST_F(KeyMapTest, FlagsFollowPressesAndReleasesOfEachCode) {
     window.keyRelease('a');
     EXPECT_FALSE(map.isKeyDown(97));
 
-    window.specialPress(1);    // F1
-    window.specialPress(108);  // insert
+    window.keyPress(OF_KEY_F1);
+    window.keyPress(OF_KEY_INSERT);
     EXPECT_TRUE(map.isKeyDown(257));
     EXPECT_TRUE(map.isKeyDown(364));
-    window.specialRelease(1);
+    window.keyRelease(OF_KEY_F1);
     EXPECT_FALSE(map.isKeyDown(257));
     EXPECT_TRUE(map.isKeyDown(364));
 
@@ -48,13 +48,18 @@ TEST_F(KeyMapTest, ModifierQueriesAnswerFromTheInputEventAlone) {
     EXPECT_FALSE(map.isAltDown());
     EXPECT_FALSE(map.isShiftDown());
     EXPECT_FALSE(map.isControlDown());
-    window.specialPress(0x70);  // Shift alone: no flag, but Shift is down
+    window.modifierKeys(OF_MODIFIER_SHIFT);  // Shift alone: no flag, but Shift is down
     EXPECT_TRUE(map.isShiftDown());
-    window.specialPress(0x74, OF_MODIFIER_SHIFT);
+    EXPECT_FALSE(map.isAltDown());
+    window.modifierKeys(OF_MODIFIER_SHIFT | OF_MODIFIER_ALT);
     EXPECT_TRUE(map.isAltDown());
-    window.specialPress(0x73, OF_MODIFIER_SHIFT | OF_MODIFIER_ALT);
+    window.modifierKeys(OF_MODIFIER_SHIFT | OF_MODIFIER_ALT | OF_MODIFIER_CONTROL);
     EXPECT_TRUE(map.isControlDown());
-    for (int k = 256 + 0x70; k <= 256 + 0x75; ++k) EXPECT_FALSE(map.isKeyDown(k));
+    for (int k = 0; k < NUM_KEYS; ++k) EXPECT_EQ(map.isKeyDown(k), k == 'q') << k;
+    window.modifierKeys(OF_MODIFIER_ALT);
+    EXPECT_FALSE(map.isShiftDown());
+    EXPECT_FALSE(map.isControlDown());
+    EXPECT_TRUE(map.isAltDown());
 }
 
 TEST(KeyMapLimits, Code511IsAcceptedAnd512EndsTheProgramWithTheAssertion) {

@@ -14,8 +14,6 @@ namespace {
 
 using Shape = std::vector<ofxPoint2f>;
 
-constexpr int kGlutF1 = 1, kGlutLeft = 100, kGlutInsert = 108;
-
 class KeysTest : public HeadlessTest {
 protected:
     void SetUp() override {
@@ -217,27 +215,28 @@ TEST_F(KeysTest, WhileHelpIsUpAnyKeyOnlyHidesIt) {
     const bool viewing = app->viewingStart;
     const bool panel = app->gui.isVisible();
 
-    struct Case { int key; bool special; };
-    for (Case c : {Case{'x', false}, Case{'H', false}, Case{'h', false}, Case{'S', false}, Case{'+', false},
-                   Case{' ', false}, Case{'V', false}, Case{';', false}, Case{'F', false}, Case{9, false},
-                   Case{kGlutF1, true}, Case{kGlutLeft, true}, Case{kGlutInsert, true}}) {
+    for (int key : {int('x'), int('H'), int('h'), int('S'), int('+'), int(' '), int('V'), int(';'), int('F'), 9,
+                    OF_KEY_F1, OF_KEY_F12, OF_KEY_LEFT, OF_KEY_INSERT}) {
         app->showHelp = true;
-        if (c.special) {
-            window.specialPress(c.key);
-            window.specialRelease(c.key);
-        } else {
-            window.keyPress(c.key);
-            window.keyRelease(c.key);
-        }
+        window.keyPress(key);
+        window.keyRelease(key);
         window.frame();
-        EXPECT_FALSE(app->showHelp) << c.key;
-        EXPECT_FALSE(app->previewing) << c.key;
-        EXPECT_EQ(display(), before) << c.key;
-        EXPECT_EQ(app->zoom, zoom) << c.key;
-        EXPECT_EQ(app->viewingStart, viewing) << c.key;
-        EXPECT_FALSE(app->fullscreen) << c.key;
-        EXPECT_EQ(app->gui.isVisible(), panel) << c.key;
-        EXPECT_EQ(app->startShape, start) << c.key;
+        EXPECT_FALSE(app->showHelp) << key;
+        EXPECT_FALSE(app->previewing) << key;
+        EXPECT_EQ(display(), before) << key;
+        EXPECT_EQ(app->zoom, zoom) << key;
+        EXPECT_EQ(app->viewingStart, viewing) << key;
+        EXPECT_FALSE(app->fullscreen) << key;
+        EXPECT_EQ(app->gui.isVisible(), panel) << key;
+        EXPECT_EQ(app->startShape, start) << key;
+    }
+}
+
+TEST_F(KeysTest, ModifierKeysAloneLeaveTheHelpScreenUp) {
+    for (int mods : {OF_MODIFIER_SHIFT, OF_MODIFIER_SHIFT | OF_MODIFIER_CONTROL, OF_MODIFIER_ALT, 0}) {
+        window.modifierKeys(mods);
+        window.frame();
+        EXPECT_TRUE(app->showHelp) << mods;
     }
 }
 
@@ -252,9 +251,9 @@ TEST_F(KeysTest, KeysWithoutACommandDoNothing) {
         EXPECT_FALSE(app->showHelp) << key;
         EXPECT_EQ(app->startShape, start) << key;
     }
-    for (int code : {kGlutF1, kGlutLeft, kGlutInsert}) {
-        window.specialPress(code);
-        window.specialRelease(code);
+    for (int code : {OF_KEY_F1, OF_KEY_LEFT, OF_KEY_INSERT}) {
+        window.keyPress(code);
+        window.keyRelease(code);
         EXPECT_EQ(display(), before) << code;
         EXPECT_FALSE(app->showHelp) << code;
     }
@@ -275,6 +274,23 @@ TEST_F(KeysTest, FTwiceGoesFullScreenAndBackWithTheCentreFollowing) {
     EXPECT_EQ(ofGetWidth(), 1280);
     EXPECT_EQ(ofGetHeight(), 720);
     EXPECT_EQ(app->origin, ofxPoint2f(640, 360));
+}
+
+TEST_F(KeysTest, FTwiceAfterAResizeGivesBackTheCreatedSize) {
+    hideHelp();
+    window.resize(900, 500);
+    ASSERT_EQ(app->origin, ofxPoint2f(450, 250));
+    for (int round = 0; round < 2; ++round) {
+        type('F');
+        window.frame();
+        EXPECT_EQ(app->origin, ofxPoint2f(960, 540)) << round;
+        type('F');
+        window.frame();
+        EXPECT_EQ(ofGetWidth(), 1280) << round;
+        EXPECT_EQ(ofGetHeight(), 720) << round;
+        EXPECT_EQ(app->origin, ofxPoint2f(640, 360)) << round;
+        window.resize(1000, 600);
+    }
 }
 
 TEST_F(KeysTest, EscapeEndsTheProgramWithStatusZeroAlsoUnderTheHelpScreen) {

@@ -113,9 +113,9 @@ TEST_F(LoopCoreTest, ReleaseCallsBothReleaseMethodsAndDragsCarryTheLastButtonAnd
     window.mousePress(1, 2, 2);
     window.mouseDrag(3, 4);
     // Shift goes down in the middle of the drag: the next drag sees it.
-    window.specialPress(0x70);
+    window.modifierKeys(OF_MODIFIER_SHIFT);
     window.mouseDrag(5, 6);
-    window.specialRelease(0x70, OF_MODIFIER_SHIFT);
+    window.modifierKeys(0);
     window.mouseDrag(7, 8);
     window.mouseRelease(7, 8, 2);
     std::vector<std::string> expected = {
@@ -130,16 +130,16 @@ TEST_F(LoopCoreTest, KeyCodesAndModifiersAloneDeliverNothing) {
     start(new RecordingApp);
     log.clear();
     window.keyPress(0xE9);         // a Latin-1 character, read unsigned
-    window.specialPress(1);        // F1
-    window.specialPress(108);      // insert
-    window.specialPress(0x72);     // Control alone
-    window.specialPress(0x75);     // Alt alone
-    EXPECT_EQ(ofGetKeyModifiers(), OF_MODIFIER_ALT);
-    window.specialPress(0x72, OF_MODIFIER_ALT);
-    EXPECT_EQ(ofGetKeyModifiers(), OF_MODIFIER_CONTROL | OF_MODIFIER_ALT);
-    window.specialRelease(0x75, OF_MODIFIER_CONTROL | OF_MODIFIER_ALT);
+    window.keyPress(OF_KEY_F1);
+    window.keyPress(OF_KEY_INSERT, OF_MODIFIER_SHIFT);
+    EXPECT_EQ(ofGetKeyModifiers(), OF_MODIFIER_SHIFT);
+    window.modifierKeys(OF_MODIFIER_CONTROL);  // Control alone
     EXPECT_EQ(ofGetKeyModifiers(), OF_MODIFIER_CONTROL);
-    window.specialRelease(100);    // left arrow
+    window.modifierKeys(OF_MODIFIER_CONTROL | OF_MODIFIER_ALT);
+    EXPECT_EQ(ofGetKeyModifiers(), OF_MODIFIER_CONTROL | OF_MODIFIER_ALT);
+    window.modifierKeys(OF_MODIFIER_CONTROL);
+    EXPECT_EQ(ofGetKeyModifiers(), OF_MODIFIER_CONTROL);
+    window.keyRelease(OF_KEY_LEFT, OF_MODIFIER_CONTROL);
     std::vector<std::string> expected = {"keyPressed 233", "event key 233", "keyPressed 257", "event key 257",
                                          "keyPressed 364", "event key 364", "keyReleased 356"};
     EXPECT_EQ(log, expected);
@@ -173,6 +173,53 @@ TEST_F(LoopCoreTest, FullscreenSwitchHappensAtTheNextDisplayTurnAndReportsTheSiz
     window.display();
     EXPECT_EQ(ofGetWidth(), 1280);
     EXPECT_EQ(ofGetHeight(), 720);
+}
+
+// Back from full screen means the size the window was created with, not the
+// size the user had given it since.
+TEST_F(LoopCoreTest, LeavingFullScreenGivesTheCreatedSizeAfterAResize) {
+    start(new RecordingApp);
+    window.frame();
+    window.resize(900, 500);
+    ofSetFullscreen(true);
+    window.display();
+    ofSetFullscreen(false);
+    log.clear();
+    window.display();
+    EXPECT_EQ(log.front(), "resized 1280x720");
+    EXPECT_EQ(ofGetWidth(), 1280);
+    EXPECT_EQ(ofGetHeight(), 720);
+    EXPECT_FALSE(window.isFullscreen());
+}
+
+TEST_F(LoopCoreTest, AWindowThatStartsFullScreenReportsTheScreenSize) {
+    ofLoop::reset();
+    ofSetupOpenGL(&window, 1280, 720, OF_FULLSCREEN);
+    start(new RecordingApp);
+    EXPECT_TRUE(window.isFullscreen());
+    EXPECT_EQ(ofGetWidth(), 1920);
+    ofSetFullscreen(false);
+    window.frame();
+    EXPECT_EQ(ofGetWidth(), 1280);
+    EXPECT_EQ(ofGetHeight(), 720);
+}
+
+// What the runner forwards to the window, and what the core asks of it.
+TEST_F(LoopCoreTest, TheRunnerAndTheCoreReachTheAttachedWindow) {
+    EXPECT_EQ(ofLoop::window(), &window);
+    ofSetWindowTitle("a title");
+    ofSetVerticalSync(false);
+    EXPECT_EQ(window.title(), "a title");
+    EXPECT_FALSE(window.verticalSync());
+    start(new RecordingApp);
+    window.idle();
+    EXPECT_TRUE(window.redisplayRequested());
+    window.display();
+    EXPECT_EQ(window.lastFrame().width, 1280);
+    EXPECT_EQ(window.lastFrame().height, 720);
+    ofLoop::runExitHandler();
+    ofLoop::reset();
+    EXPECT_EQ(ofLoop::window(), nullptr);
 }
 
 TEST_F(LoopCoreTest, ExitHandlerRunsExitThenEventThenDeletesOnce) {

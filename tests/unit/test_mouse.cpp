@@ -20,8 +20,6 @@ using testing::internal::GetCapturedStdout;
 
 constexpr int kCx = 640, kCy = 360;  // window centre of 1280 x 720
 constexpr int kShift = OF_MODIFIER_SHIFT, kCtrl = OF_MODIFIER_CONTROL, kAlt = OF_MODIFIER_ALT;
-// GLUT's codes for the modifier keys themselves (left and right).
-constexpr int kGlutShiftL = 0x70, kGlutCtrlL = 0x72, kGlutAltL = 0x74;
 
 class MouseTest : public HeadlessTest {
 protected:
@@ -542,11 +540,11 @@ TEST_F(MouseTest, ControlPressedMidDragLeavesTheHandlesFromThenOn) {
     press(640, 460);  // anchor 3 with its handle 2 at (1, 1)
     window.mouseDrag(640, 470);
     EXPECT_EQ(app->startShape[2], ofxPoint2f(1, 1.1f));
-    window.specialPress(kGlutCtrlL, 0);
+    window.modifierKeys(kCtrl);
     window.mouseDrag(640, 490);
     EXPECT_EQ(app->startShape[3], ofxPoint2f(0, 1.3f));
     EXPECT_EQ(app->startShape[2], ofxPoint2f(1, 1.1f));
-    window.specialRelease(kGlutCtrlL, ofLoop::modifiers());
+    window.modifierKeys(0);
     window.mouseDrag(640, 500);
     EXPECT_EQ(app->startShape[3], ofxPoint2f(0, 1.4f));
     EXPECT_NE(app->startShape[2], ofxPoint2f(1, 1.1f));
@@ -569,15 +567,15 @@ TEST_F(MouseTest, HandleMovesAloneAndFirstAnchorTakesOnlyItsOneHandle) {
 
 TEST_F(MouseTest, ShiftDragTranslatesTheKeyFrameShiftWithAltMovesOnePoint) {
     const Shape s = {{0, -1}, {1, -1}, {1, 1}, {0, 1}};
-    // Modifier pressed after the drag began, as the GLUT special keys report it.
-    struct Case { int glutKey1, glutKey2; bool translate; };
-    for (Case c : {Case{kGlutShiftL, 0, true}, Case{kGlutShiftL, kGlutAltL, false}}) {
+    // Modifier keys pressed after the drag began, one after the other.
+    struct Case { int mods1, mods2; bool translate; };
+    for (Case c : {Case{kShift, kShift, true}, Case{kShift, kShift | kAlt, false}}) {
         setBoth(s);
         clock.millis += 1000;
         press(740, 260);
         ASSERT_EQ(app->selectedPoint, 1);
-        window.specialPress(c.glutKey1, ofLoop::modifiers());
-        if (c.glutKey2) window.specialPress(c.glutKey2, ofLoop::modifiers());
+        window.modifierKeys(c.mods1);
+        window.modifierKeys(c.mods2);
         window.mouseDrag(760, 280);
         const Shape& r = app->startShape;
         EXPECT_EQ(r[1], ofxPoint2f(1.2f, -0.8f));
@@ -590,8 +588,7 @@ TEST_F(MouseTest, ShiftDragTranslatesTheKeyFrameShiftWithAltMovesOnePoint) {
             EXPECT_EQ(r, (Shape{{0, -1}, {1.2f, -0.8f}, {1, 1}, {0, 1}}));
         }
         EXPECT_EQ(app->endShape, s);
-        window.specialRelease(kGlutShiftL, ofLoop::modifiers());
-        window.specialRelease(kGlutAltL, ofLoop::modifiers());
+        window.modifierKeys(0);
         window.mouseRelease(0, 0);
     }
 }
@@ -617,7 +614,7 @@ TEST_F(MouseTest, ShiftDragWithGridSnapSnapsOnlyTheDraggedPoint) {
 TEST_F(MouseTest, AltDragScalesAboutTheCentrePerAxis) {
     app->snapFirstLast = false;
     press(740, 460);  // handle 2 at (1, 1)
-    window.specialPress(kGlutAltL, 0);
+    window.modifierKeys(kAlt);
     window.mouseDrag(790, 410);  // (1.5, 0.5): x by 1.5, y by 0.5
     EXPECT_EQ(app->startShape, (Shape{{0, -0.5f}, {1.5f, -0.5f}, {1.5f, 0.5f}, {0, 0.5f}}));
     window.mouseDrag(790, 460);  // y back by 2
@@ -628,7 +625,7 @@ TEST_F(MouseTest, AltDraggingTheHeldFirstPointZeroesEveryX) {
     ASSERT_TRUE(app->snapFirstLast);
     press(640, 260);
     ASSERT_EQ(app->selectedPoint, 0);
-    window.specialPress(kGlutAltL, 0);
+    window.modifierKeys(kAlt);
     window.mouseDrag(700, 240);
     const Shape& r = app->startShape;
     ASSERT_EQ(r.size(), 4u);

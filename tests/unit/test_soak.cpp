@@ -45,10 +45,9 @@ const int kModifiers[] = {0,
 // Every command key in both cases, keys without a command, never Escape.
 const int kKeys[] = {9,  32, 39, 43, 45, 48, 49, 50, 59, 61, 'C', 'c', 'F', 'f', 'H', 'h', 'L', 'l',
                      'V', 'v', 'Z', 'z', 'q', 'x', 0, 13, 127, 200, 255};
-// GLUT special keys: F1, F12, arrows, page keys, home, end, insert.
-const int kSpecials[] = {1, 12, 100, 101, 102, 103, 104, 105, 106, 107, 108};
-// GLUT codes of Shift, Control and Alt, left and right.
-const int kModifierKeys[] = {0x70, 0x71, 0x72, 0x73, 0x74, 0x75};
+// Special keys: F1, F12, arrows, page keys, home, end, insert.
+const int kSpecials[] = {OF_KEY_F1,      OF_KEY_F12,       OF_KEY_LEFT, OF_KEY_UP,  OF_KEY_RIGHT, OF_KEY_DOWN,
+                         OF_KEY_PAGE_UP, OF_KEY_PAGE_DOWN, OF_KEY_HOME, OF_KEY_END, OF_KEY_INSERT};
 
 class Soak {
 public:
@@ -134,8 +133,9 @@ public:
             window_.mousePress(x, y, 0, mods);
             buttonDown_ = true;
         } else if (kind < 50) {  // a drag of a few steps
-            if (chance(4)) window_.specialPress(kModifierKeys[pick(6)]);
-            if (chance(4)) window_.specialRelease(kModifierKeys[pick(6)]);
+            // Modifier keys going down or up mid-drag.
+            if (chance(4)) window_.modifierKeys(kModifiers[pick(8)]);
+            if (chance(4)) window_.modifierKeys(0);
             for (int n = 1 + pick(5); n > 0; --n) {
                 target(x, y);
                 drag(x + pick(41) - 20, y + pick(41) - 20);
@@ -154,8 +154,8 @@ public:
             if (chance(2)) window_.keyRelease(key);
         } else if (kind < 85) {
             int key = kSpecials[pick(sizeof kSpecials / sizeof kSpecials[0])];
-            window_.specialPress(key);
-            window_.specialRelease(key);
+            window_.keyPress(key);
+            window_.keyRelease(key);
         } else if (kind < 87) {  // V held over a few frames, or let go
             if (chance(2)) window_.keyPress(chance(2) ? 'V' : 'v');
             else window_.keyRelease(chance(2) ? 'V' : 'v');

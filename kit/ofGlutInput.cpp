@@ -1,0 +1,65 @@
+#include "ofGlutInput.h"
+
+#include "ofConstants.h"
+
+namespace ofGlut {
+
+namespace {
+
+struct Modifier {
+    int glutBit, kitBit, leftKey, rightKey;
+};
+constexpr Modifier kModifiers[3] = {
+    {ACTIVE_SHIFT, OF_MODIFIER_SHIFT, KEY_SHIFT_L, KEY_SHIFT_R},
+    {ACTIVE_CTRL, OF_MODIFIER_CONTROL, KEY_CTRL_L, KEY_CTRL_R},
+    {ACTIVE_ALT, OF_MODIFIER_ALT, KEY_ALT_L, KEY_ALT_R},
+};
+
+}  // namespace
+
+int specialKeyCode(int glutKey) {
+    const bool function = glutKey >= KEY_F1 && glutKey <= KEY_F12;
+    const bool navigation = glutKey >= KEY_LEFT && glutKey <= KEY_INSERT;
+    return function || navigation ? OF_KEY_MODIFIER + glutKey : 0;
+}
+
+int ModifierKeys::observe(int glutMask) {
+    for (int m = 0; m < 3; ++m) {
+        if (!(glutMask & kModifiers[m].glutBit)) held_[m] = 0;
+        else if (held_[m] == 0) held_[m] = kUnsided;
+    }
+    return mask();
+}
+
+Input ModifierKeys::special(int glutKey, bool down, int glutMask) {
+    observe(glutMask);
+    for (int m = 0; m < 3; ++m) {
+        const bool left = glutKey == kModifiers[m].leftKey;
+        if (!left && glutKey != kModifiers[m].rightKey) continue;
+        const unsigned side = left ? kLeft : kRight;
+        const unsigned other = left ? kRight : kLeft;
+        if (down) {
+            // A key on an unknown side that is still down while this one
+            // goes down can only be the other one.
+            if (held_[m] & kUnsided) held_[m] = other;
+            held_[m] |= side;
+        } else if (held_[m] & side) {
+            held_[m] &= ~side;
+        } else {
+            // This key was down before the window saw it: it was the
+            // unknown one.
+            held_[m] &= ~kUnsided;
+        }
+        return {mask(), 0};
+    }
+    return {mask(), specialKeyCode(glutKey)};
+}
+
+int ModifierKeys::mask() const {
+    int bits = 0;
+    for (int m = 0; m < 3; ++m)
+        if (held_[m]) bits |= kModifiers[m].kitBit;
+    return bits;
+}
+
+}  // namespace ofGlut
