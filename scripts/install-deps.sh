@@ -5,18 +5,19 @@
 #   install-deps.sh --tests   that and the test toolchain
 set -euo pipefail
 
-# The program: compiler and build tools, GLUT with OpenGL and GLU (and
-# Mesa's drivers to draw with), TinyXML, Poco.
+# The program: compiler and build tools, GLUT with OpenGL (and Mesa's
+# drivers to draw with), TinyXML, Poco.
 program=(
   build-essential cmake pkg-config
-  freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  freeglut3-dev libgl-dev libgl1-mesa-dri
   libtinyxml-dev libpoco-dev
 )
-# The tests: GoogleTest, Google Benchmark, clang with its fuzzer and
+# The tests: GoogleTest, Google Benchmark (and GLU, which the render
+# benchmark measures beside the kit's fill), clang with its fuzzer and
 # sanitizer runtimes, and for the end-to-end tests a private X server, X
 # input, screenshots and Python.
 tests=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libglu1-mesa-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3
 )
