@@ -1,7 +1,8 @@
 // Start-up: the start values, the panel's pages and controls, the outline.
 
 #include "headless_fixture.h"
-#include "scratch_env.h"
+#include "support/scratch_folder.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <cstdlib>
@@ -53,17 +54,24 @@ TEST_F(SetupTest, StartValues) {
     EXPECT_TRUE(app->showHelp);
 }
 
-TEST_F(SetupTest, OriginFromTheWindowSizeAtStart) {
-    struct Case { int w, h; float ox, oy; };
-    for (Case c : {Case{1280, 720, 640, 360}, Case{1279, 719, 639, 359}}) {
-        ofLoop::reset();
-        ofSetupOpenGL(&window, c.w, c.h, OF_WINDOW);
-        auto* app = new testApp;
-        ofRunApp(app);
-        EXPECT_EQ(app->origin, ofxPoint2f(c.ox, c.oy)) << c.w << "x" << c.h;
-        ofLoop::runExitHandler();
-    }
+struct WindowSize { int w, h; float ox, oy; };
+
+class SetupOriginTest : public SetupTest, public ::testing::WithParamInterface<WindowSize> {};
+
+// Before the window system reports any size: the size the window was made with.
+TEST_P(SetupOriginTest, OriginFromTheWindowSizeAtStart) {
+    const WindowSize c = GetParam();
+    open(c.w, c.h);
+    auto* app = new testApp;
+    ofRunApp(app);
+    EXPECT_EQ(app->origin, ofxPoint2f(c.ox, c.oy));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SetupOriginTest,
+                         ::testing::Values(WindowSize{1280, 720, 640, 360}, WindowSize{1279, 719, 639, 359}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST_F(SetupTest, PanelVisibleOnPageOneAndListening) {
     auto* app = new testApp;
@@ -88,9 +96,8 @@ TEST_F(SetupTest, PanelVisibleOnPageOneAndListening) {
 }
 
 TEST_F(SetupTest, PagesAndControlsInOrder) {
-    testing::internal::CaptureStdout();
-    auto* app = start(new testApp);
-    std::string out = testing::internal::GetCapturedStdout();
+    testApp* app = nullptr;
+    const std::string out = stdoutOf([&] { app = start(new testApp); });
 
     struct Expect { std::string kind, label; };
     const std::vector<std::vector<Expect>> pages = {
