@@ -60,6 +60,18 @@ e2e_to_corner() {
   e2e_locate
 }
 
+# "F" twice: the whole 1920 x 1080 screen, then the window at GEOMETRY ("X,Y WxH").
+e2e_full_screen_and_back() {  # geometry what
+  local full
+  e2e_key f
+  e2e_settle 0.5
+  full=$(e2e_geometry)
+  [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $2 gave $full"
+  e2e_key f
+  e2e_settle 0.5
+  [ "$(e2e_geometry)" = "$1" ] || e2e_fail "back from full screen ($2) gave $(e2e_geometry), not $1"
+}
+
 e2e_settle() { sleep "${1:-0.3}"; }
 e2e_key() { xdotool key --delay 60 "$@"; e2e_settle; }
 e2e_keydown() { xdotool keydown "$1"; e2e_settle 0.15; }

@@ -198,13 +198,7 @@ expect_point end 3 0 1.4
 expect_point start 3 0 1.4
 
 # "F" twice: full screen, then a 1280 x 720 window where it was.
-e2e_key f
-e2e_settle 0.5
-full=$(e2e_geometry)
-[ "${full#* }" = "1920x1080" ] || e2e_fail "full screen gave $full"
-e2e_key f
-e2e_settle 0.5
-[ "$(e2e_geometry)" = "$start_geometry" ] || e2e_fail "back from full screen gave $(e2e_geometry), not $start_geometry"
+e2e_full_screen_and_back "$start_geometry" "the created window"
 # The centre followed: the end shape's anchor 0 is still picked at (640,260).
 mark
 e2e_click 640 260

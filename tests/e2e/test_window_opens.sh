@@ -31,13 +31,7 @@ for size in "900 500" "1000 600"; do
   xdotool windowsize --sync "$E2E_WINDOW" $size
   e2e_settle 0.5
   [ "$(e2e_geometry)" = "${start%% *} ${size/ /x}" ] || e2e_fail "resize to $size gave $(e2e_geometry)"
-  e2e_key f
-  e2e_settle 0.5
-  full=$(e2e_geometry)
-  [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $size gave $full"
-  e2e_key f
-  e2e_settle 0.5
-  [ "$(e2e_geometry)" = "$start" ] || e2e_fail "back from full screen (resized to $size) gave $(e2e_geometry), not $start"
+  e2e_full_screen_and_back "$start" "resized to $size"
 done
 
 e2e_quit

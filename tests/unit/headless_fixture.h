@@ -3,6 +3,7 @@
 // the main-loop core, set up before and put back after.
 
 #include "support/headless_session.h"
+#include "support/scratch_folder.h"
 
 #include "ofBaseApp.h"
 
@@ -12,4 +13,15 @@ class HeadlessTest : public ::testing::Test, protected HeadlessSession {
 protected:
     void SetUp() override { open(); }
     void TearDown() override { close(); }
+};
+
+// The same in a fresh folder holding an empty data/: made before the app
+// starts, so set-up reads from it, and removed after the app's exit.
+class HeadlessInFolderTest : public HeadlessTest {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(folder.path.empty());
+        HeadlessTest::SetUp();
+    }
+    ScratchFolder folder;
 };

@@ -117,10 +117,8 @@ std::string lastText(const std::string& s, const std::string& tag) {
     return s.substr(open, s.find("</" + tag + ">", open) - open);
 }
 
-class AnimationFileTest : public HeadlessTest {
+class AnimationFileTest : public HeadlessInFolderTest {
 protected:
-    ScratchFolder folder;  // made before the app starts, so set-up reads from it
-
     testApp* startApp(std::string* out = nullptr) {
         testApp* app = nullptr;
         std::string printed = stdoutOf([&] { app = start(new testApp); });

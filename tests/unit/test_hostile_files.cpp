@@ -16,7 +16,7 @@ std::string fixture(const std::string& name) { return readBytes(fixturePath("hos
 
 // The editor started in a fresh folder on one such file, the help screen
 // taken away; standard output off.
-class HostileFileTest : public HeadlessTest {
+class HostileFileTest : public HeadlessInFolderTest {
 protected:
     testApp* startOn(const std::string& content) {
         writeBytes("data/SavedShapes.xml", content);
@@ -27,11 +27,10 @@ protected:
         return app;
     }
     void TearDown() override {
-        HeadlessTest::TearDown();
+        HeadlessInFolderTest::TearDown();
         quiet.reset();
     }
 
-    ScratchFolder folder;
     std::unique_ptr<QuietStdout> quiet;
 };
 
@@ -51,7 +50,6 @@ class HostileFileRunTest : public HostileFileTest, public ::testing::WithParamIn
 TEST_P(HostileFileRunTest, StartLoadDrawAndSave) {
     const std::string content = fixture(GetParam().name);
     ASSERT_FALSE(content.empty());
-    ASSERT_FALSE(folder.path.empty());
     testApp* app = startOn(content);
     window.keyPress('L');
     window.frame();
@@ -75,7 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileFileRunTest, ::testing::ValuesIn(kHostile
 TEST_F(HostileFileTest, AFileTinyXmlCannotWriteBackIsKeptAsideNotOverwritten) {
     const std::string content = fixture("declaration_swallows_records.xml");
     ASSERT_FALSE(content.empty());
-    ASSERT_FALSE(folder.path.empty());
     testApp* app = startOn(content);
     window.keyPress('S');
 

@@ -4,7 +4,6 @@
 #include "headless_fixture.h"
 #include "param_name.h"
 #include "support/file_bytes.h"
-#include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "ofFileUtils.h"
 #include "ofGraphics.h"
@@ -40,18 +39,8 @@ std::string panelLines(const std::string& out) {
 const std::string kSavedLine = "ofxSimpleGuiToo::saveToXML( ofxSimpleGuiToo.xml )\n";
 
 // The editor in a fresh folder (with data/ unless asked not to), past its first frame.
-class PanelTest : public HeadlessTest {
+class PanelTest : public HeadlessInFolderTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = std::make_unique<ScratchFolder>();
-        ASSERT_FALSE(folder->path.empty());
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        folder.reset();
-    }
-
     // Starts the editor with the help screen taken away, one frame drawn.
     testApp* startEditor(bool hideHelp = true) {
         app = start(new testApp);
@@ -104,7 +93,6 @@ protected:
     }
 
     testApp* app = nullptr;
-    std::unique_ptr<ScratchFolder> folder;
     std::unique_ptr<CapturedStdout> captured;
 };
 

@@ -1,7 +1,6 @@
 // Start-up: the start values, the panel's pages and controls, the outline.
 
 #include "headless_fixture.h"
-#include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "testApp.h"
 
@@ -15,19 +14,7 @@
 namespace {
 
 // Runs the test in a fresh folder holding an empty data/.
-class SetupTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = std::make_unique<ScratchFolder>();
-        ASSERT_FALSE(folder->path.empty());
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        folder.reset();
-    }
-    std::unique_ptr<ScratchFolder> folder;
-};
+class SetupTest : public HeadlessInFolderTest {};
 
 const std::vector<ofxPoint2f> kFourPoints = {ofxPoint2f(0, -1), ofxPoint2f(1, -1), ofxPoint2f(1, 1), ofxPoint2f(0, 1)};
 
