@@ -6,6 +6,7 @@
 #include "ofFileUtils.h"
 #include "param_name.h"
 #include "support/file_size_limit.h"
+#include "fixtures/user_folder.h"
 #include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
@@ -158,15 +159,13 @@ std::string describe(const FileState& s) {
     return "uid " + std::to_string(s.uid) + " gid " + std::to_string(s.gid) + " mode " + std::to_string(s.mode);
 }
 
-class ReplaceFileContent : public ::testing::TestWithParam<ReplaceCase> {};
+class ReplaceFileContent : public UserFolderTest<ReplaceCase> {};
 
 TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
     const ReplaceCase& c = GetParam();
     if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "arranging it takes root";
     mode_t mask = umask(022);
     umask(mask);
-    ScratchFolder folder;
-    ASSERT_TRUE(openToOrdinaryUser(folder));
     c.arrange();
     const FileState before = stateOf(c.real);
     const bool wasLink = stateOf("data/f").link;

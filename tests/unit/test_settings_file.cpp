@@ -4,6 +4,7 @@
 #include "fixtures/data_folder.h"
 #include "ofxSimpleGuiSettingsFile.h"
 #include "param_name.h"
+#include "fixtures/user_folder.h"
 #include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,10 @@ std::vector<SettingsCase> settingsCases() {
     };
 }
 
-class SettingsFile : public ::testing::TestWithParam<SettingsCase> {};
+class SettingsFile : public UserFolderTest<SettingsCase> {};
 
 TEST_P(SettingsFile, WritesKeepLinksAndLeaveProtectedFilesAlone) {
     const SettingsCase& c = GetParam();
-    ScratchFolder folder;
-    ASSERT_TRUE(openToOrdinaryUser(folder));
     c.arrange();
 
     std::string report = runAsOrdinaryUser([] {

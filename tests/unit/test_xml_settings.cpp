@@ -6,6 +6,7 @@
 #include "ofxXmlSettings.h"
 #include "param_name.h"
 #include "support/file_size_limit.h"
+#include "fixtures/user_folder.h"
 #include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
@@ -504,12 +505,10 @@ std::vector<PermissionCase> permissionCases() {
     };
 }
 
-class XmlSettingsPermissions : public ::testing::TestWithParam<PermissionCase> {};
+class XmlSettingsPermissions : public UserFolderTest<PermissionCase> {};
 
 TEST_P(XmlSettingsPermissions, SavesKeepLinksAndProtectedFilesAndPendingRecordsReachTheFile) {
     const PermissionCase& c = GetParam();
-    ScratchFolder folder;
-    ASSERT_TRUE(openToOrdinaryUser(folder));
     c.arrange();
     const bool link = fs::is_symlink(kFile);
 
