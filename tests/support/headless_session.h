@@ -1,7 +1,7 @@
 #pragma once
 // The editor run without a window system: a headless window with a manual
 // clock, driving the real main-loop core, as unit tests, fuzz targets and
-// benchmarks start it, stop it and start it again.
+// benchmarks start it and stop it (close, then open again: a new run).
 
 #include "ofAppHeadlessWindow.h"
 #include "ofAppRunner.h"
@@ -27,15 +27,6 @@ struct HeadlessSession {
         ofRunApp(app);
         window.reportSize();
         return app;
-    }
-
-    // The next run in the same process, as a new start of the program would
-    // be: the app's exit, fresh loop state, the window set up again. The
-    // clock runs on.
-    void restart(int width = 1280, int height = 720, int mode = OF_WINDOW) {
-        ofLoop::runExitHandler();
-        ofLoop::reset();
-        ofSetupOpenGL(&window, width, height, mode);
     }
 
     // The app's exit, then the loop state and the clock put back.
