@@ -3,11 +3,8 @@
 // and without skipping the segments out of reach, the in-between frame of
 // playback, and recording one whole frame through the headless window.
 
-#include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
-#include "ofClock.h"
 #include "ofGraphics.h"
-#include "ofLoopCore.h"
+#include "support/headless_session.h"
 #include "testApp.h"
 
 #include <benchmark/benchmark.h>
@@ -32,29 +29,18 @@ std::vector<ofxPoint2f> bigOutline(float scale) {
     return s;
 }
 
-struct Editor {
-    ofManualClock clock;
-    ofAppHeadlessWindow window;
+struct Editor : HeadlessSession {
     testApp* app = nullptr;
 
     Editor() {
-        ofLoop::reset();
-        clock.millis = 1000;
-        clock.install();
-        ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
-        app = new testApp;
-        ofRunApp(app);
-        window.reportSize();
+        open();
+        app = start(new testApp);
         app->showHelp = false;
         app->gui.setVisible(false);  // the editor's own drawing, not the panel's
         app->startShape = bigOutline(1.0f);
         app->endShape = bigOutline(1.3f);
     }
-    ~Editor() {
-        ofLoop::runExitHandler();
-        ofLoop::reset();
-        ofResetClockSource();
-    }
+    ~Editor() { close(); }
 };
 
 void BM_bezierPoint(benchmark::State& state) {

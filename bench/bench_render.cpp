@@ -7,14 +7,12 @@
 // "Unchanged" repeats one outline every frame; "changed" moves one anchor a
 // little each frame, as dragging and playback do, so nothing can be reused.
 
-#include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
-#include "ofClock.h"
 #include "ofGLBackend.h"
 #include "ofGlxSwapControl.h"
 #include "ofGraphics.h"
 #include "ofLoopCore.h"
 #include "ofPolygonFill.h"
+#include "support/headless_session.h"
 #include "testApp.h"
 
 #include <GL/gl.h>
@@ -136,18 +134,11 @@ BENCHMARK(BM_KitRenderOnly)->Unit(benchmark::kMillisecond);
 // The editor's whole frame through the headless window's recording and the
 // backend: "V" held (fill alone), or "Fill Shape" on with grid, handles and
 // anchors; played back (changed) or still; 1,000 segments or 300.
-struct Editor {
-    ofManualClock clock;
-    ofAppHeadlessWindow window;
+struct Editor : HeadlessSession {
     testApp* app = nullptr;
     explicit Editor(int segments) {
-        ofLoop::reset();
-        clock.millis = 1000;
-        clock.install();
-        ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-        app = new testApp;
-        ofRunApp(app);
-        window.reportSize();
+        open(kWidth, kHeight);
+        app = start(new testApp);
         app->showHelp = false;
         const std::vector<P> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
         app->startShape.clear();
@@ -157,11 +148,7 @@ struct Editor {
             app->endShape.push_back(ofxPoint2f(b[i].x / 100.0f, b[i].y / 100.0f));
         }
     }
-    ~Editor() {
-        ofLoop::runExitHandler();
-        ofLoop::reset();
-        ofResetClockSource();
-    }
+    ~Editor() { close(); }
 };
 
 void BM_EditorFrame(benchmark::State& state) {

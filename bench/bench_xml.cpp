@@ -7,6 +7,8 @@
 
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
+#include "support/scratch_folder.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -48,21 +49,11 @@ void addRecord(ofxXmlSettings& xml, int r) {
     xml.popTag();
 }
 
-// A scratch folder with data/, the working directory for the whole run.
-struct Scratch {
-    std::string root;
-    std::string oldCwd;
-    Scratch() {
-        oldCwd = std::filesystem::current_path().string();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "quillform-bench-XXXXXX").string();
-        if (!mkdtemp(&tmpl[0])) std::abort();
-        root = tmpl;
-        std::filesystem::current_path(root);
-        std::filesystem::create_directory("data");
-    }
-    ~Scratch() {
-        std::filesystem::current_path(oldCwd);
-        std::filesystem::remove_all(root);
+// A scratch folder with data/ on the disk (the figures include flushing to
+// it, as saves do), the working directory while it lives.
+struct Scratch : ScratchFolder {
+    Scratch() : ScratchFolder(onDisk, "quillform-bench") {
+        if (path.empty()) std::abort();
     }
 };
 
@@ -119,23 +110,6 @@ void outline(testApp& app, int n) {
     }
 }
 
-// Standard output off while it lives (saveAnimation prints its line).
-struct Quiet {
-    int saved;
-    Quiet() {
-        std::fflush(stdout);
-        saved = dup(1);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~Quiet() {
-        std::fflush(stdout);
-        dup2(saved, 1);
-        close(saved);
-    }
-};
-
 // Side by side in every iteration, so the ratios see the same disk and cache:
 // "S" on the large document (one more record of 1,000 points appended,
 // printed, the whole file written); a save after a change to the first record
@@ -152,7 +126,7 @@ void BM_SaveAgainstStdio(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = Clock::now();
         {
-            Quiet quiet;
+            QuietStdout quiet;  // saveAnimation prints its line
             app.saveAnimation();
         }
         auto t1 = Clock::now();
@@ -312,7 +286,7 @@ void BM_SaveAnimation(benchmark::State& state) {
             appendSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         {
-            Quiet quiet;
+            QuietStdout quiet;  // saveAnimation prints its line
             state.ResumeTiming();
             auto t0 = std::chrono::steady_clock::now();
             app->saveAnimation();

@@ -5,11 +5,8 @@
 // and from the file written every record loads exactly as it did before.
 
 #include "fuzz_env.h"
+#include "support/headless_session.h"
 
-#include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
-#include "ofClock.h"
-#include "ofLoopCore.h"
 #include "testApp.h"
 
 #include <cstdint>
@@ -21,8 +18,8 @@
 
 namespace {
 
-ofAppHeadlessWindow window;
-ofManualClock manualClock;
+HeadlessSession session;
+ofAppHeadlessWindow& window = session.window;
 
 bool samePoints(const std::vector<ofxPoint2f>& a, const std::vector<ofxPoint2f>& b) {
     if (a.size() != b.size()) return false;
@@ -50,15 +47,8 @@ void checkSound(testApp* app) {
 
 // A fresh start, as the program makes it: setup reads data/SavedShapes.xml.
 testApp* startApp() {
-    ofLoop::reset();
-    manualClock.millis = 1000;
-    manualClock.setDate(2010, 3, 5, 9, 7, 4);
-    manualClock.install();
-    ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
-    ofSetFrameRate(60);
-    auto* app = new testApp;
-    ofRunApp(app);
-    window.reportSize();
+    session.open();
+    testApp* app = session.start(new testApp);
     window.frame();
     return app;
 }
@@ -125,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     before.push_back(asWritten(app->endShape));
 
     // The next start reads every record back as it was, the new one too.
-    ofLoop::runExitHandler();
+    session.close();
     app = startApp();
     FUZZ_CHECK(app->xml.getNumTags("Animation") == records + 1);
     for (int k = 0; k <= records; ++k) {
@@ -133,7 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(samePoints(app->startShape, before[2 * k]));
         FUZZ_CHECK(samePoints(app->endShape, before[2 * k + 1]));
     }
-    ofLoop::runExitHandler();
-    ofLoop::reset();
+    session.close();
     return 0;
 }

@@ -11,32 +11,17 @@ if [ ! -x "$program" ]; then
 fi
 program="$(readlink -f "$program")"
 
+source "$root/tests/support/x_session.sh"
 work="$(mktemp -d /tmp/quillform-shot.XXXXXX)"
-xvfb_pid=""
-app_pid=""
 cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  x_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 mkdir -p "$work/data"
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r display <"$work/displayfd"
-export DISPLAY=":$display"
-
-(cd "$work" && exec "$program" >/dev/null 2>&1) &
-app_pid=$!
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name "Tamsel's Quillform v0.1" 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "screenshot: no window appeared" >&2; exit 1; }
+x_session_start 1280x720x24 "$work" "$work/console.txt" "$program" || { echo "screenshot: $X_FAILURE" >&2; exit 1; }
+window=$X_WINDOW
 xdotool windowmove --sync "$window" 0 0 2>/dev/null || true
 sleep 0.8
 
@@ -63,5 +48,5 @@ mkdir -p "$root/docs"
 import -window "$window" "$root/docs/screenshot.png"
 echo "wrote $root/docs/screenshot.png"
 xdotool key Escape
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+wait "$X_PROGRAM_PID" 2>/dev/null || true
+X_PROGRAM_PID=""

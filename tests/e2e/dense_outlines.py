@@ -5,10 +5,11 @@
       writes a SavedShapes.xml with one record: the start shape a wavy,
       concave outline and the end shape a run of self-crossing curls, each
       1,000 segments (3,001 points).
-  dense_outlines.py check FILE start|end SHOT.rgb X Y
-      compares a raw RGB screenshot (1920 x 1080) of the window at (X, Y)
-      with the pixels the odd rule fills for that key frame, drawn at zoom
-      100 as the editor draws it; prints the differences, exits 1 on any.
+  dense_outlines.py check FILE start|end SHOT.rgb
+      compares a raw RGB picture of the window (1280 x 720, as the
+      end-to-end library takes it) with the pixels the odd rule fills for
+      that key frame, drawn at zoom 100 as the editor draws it; prints the
+      differences, exits 1 on any.
 
 The reference works from the record's text as the program reads it and
 repeats the editor's float arithmetic (every operation rounded to a 32-bit
@@ -22,7 +23,6 @@ import sys
 import xml.etree.ElementTree as ET
 
 SEGMENTS = 1000
-SCREEN_W, SCREEN_H = 1920, 1080
 WINDOW_W, WINDOW_H = 1280, 720
 
 
@@ -134,17 +134,17 @@ def reference(v, tx, ty):
     return filled
 
 
-def check(path, which, shot, wx, wy):
+def check(path, which, shot):
     v = shape_vertices(read_key_frame(path, 0 if which == "start" else 1))
     want = reference(v, WINDOW_W // 2, WINDOW_H // 2)
     data = open(shot, "rb").read()
-    if len(data) != SCREEN_W * SCREEN_H * 3:
-        print("screenshot is %d bytes, not %d x %d RGB" % (len(data), SCREEN_W, SCREEN_H))
+    if len(data) != WINDOW_W * WINDOW_H * 3:
+        print("the picture is %d bytes, not %d x %d RGB" % (len(data), WINDOW_W, WINDOW_H))
         return 1
     missing, stray = [], []
     for l in range(WINDOW_H):
         for k in range(WINDOW_W):
-            o = ((l + wy) * SCREEN_W + k + wx) * 3
+            o = (l * WINDOW_W + k) * 3
             white = data[o:o + 3] == b"\xff\xff\xff"
             if (k, l) in want and not white:
                 missing.append((k, l))
@@ -168,5 +168,5 @@ if __name__ == "__main__":
         write_record(sys.argv[2])
         sys.exit(0)
     if sys.argv[1] == "check":
-        sys.exit(check(sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5]), int(sys.argv[6])))
-    sys.exit("usage: dense_outlines.py record FILE | check FILE start|end SHOT.rgb X Y")
+        sys.exit(check(sys.argv[2], sys.argv[3], sys.argv[4]))
+    sys.exit("usage: dense_outlines.py record FILE | check FILE start|end SHOT.rgb")

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Shared steps for the end-to-end tests: a private Xvfb, the real program in
-# a scratch folder with its own data/, X input through xdotool, screenshots.
+# Shared steps for the end-to-end tests: the real program under a private
+# Xvfb (tests/support/x_session.sh) in a scratch folder with its own data/,
+# X input through xdotool, screenshots. Every position a test names is in
+# window pixels: the moves add the window's place on the screen, and the
+# screenshots hold the window alone.
 #
 #   source "$(dirname "$0")/lib.sh" "$1"    # $1: the built program
 #   e2e_start                                 # Xvfb + program, waits for the window
+#   e2e_to_corner                             # the window to the screen's top left
 #   e2e_key s; e2e_click 640 260; e2e_drag 640 260 700 300 [shift]
 #   e2e_shot name.png; e2e_pixel name.png X Y  -> "R G B"
+#   e2e_expect_pixel name.png X Y "R G B" what
 #   e2e_quit                                  # Escape, waits for exit status 0
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 
 E2E_PROGRAM="$(readlink -f "$1")"
 E2E_DIR="$(mktemp -d /tmp/quillform-e2e.XXXXXX)"
 E2E_OUT="$E2E_DIR/console.txt"
-E2E_XVFB_PID=""
 E2E_PID=""
 E2E_WINDOW=""
+E2E_WX=0 E2E_WY=0 E2E_WW=0 E2E_WH=0
 mkdir -p "$E2E_DIR/data"
 cp "$E2E_PROGRAM" "$E2E_DIR/quillform"
 
@@ -26,43 +32,61 @@ e2e_fail() {
 }
 
 e2e_cleanup() {
-  [ -n "$E2E_PID" ] && kill "$E2E_PID" 2>/dev/null || true
-  [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
+  x_session_stop
   if [ "${E2E_KEEP:-0}" = 1 ]; then echo "kept $E2E_DIR" >&2; else rm -rf "$E2E_DIR"; fi
 }
 trap e2e_cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number to a pipe.
-e2e_xvfb() {
-  local fifo="$E2E_DIR/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  E2E_XVFB_PID=$!
-  local n
-  read -r n <"$fifo" || e2e_fail "Xvfb did not start"
-  export DISPLAY=":$n"
+e2e_start() {
+  x_session_start 1920x1080x24 "$E2E_DIR" "$E2E_OUT" ./quillform "$@" || e2e_fail "$X_FAILURE"
+  E2E_PID=$X_PROGRAM_PID
+  E2E_WINDOW=$X_WINDOW
+  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
+  e2e_locate
+  sleep 0.5  # a few frames, so the first frame is drawn and mouse input counts
 }
 
-e2e_start() {
-  e2e_xvfb
-  (cd "$E2E_DIR" && exec ./quillform "$@" >"$E2E_OUT" 2>&1) &
-  E2E_PID=$!
-  for _ in $(seq 1 100); do
-    E2E_WINDOW=$(xdotool search --name "Tamsel's Quillform v0.1" 2>/dev/null | head -1 || true)
-    [ -n "$E2E_WINDOW" ] && break
-    sleep 0.1
-  done
-  [ -n "$E2E_WINDOW" ] || e2e_fail "no window appeared"
-  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
-  sleep 0.5  # a few frames, so the first frame is drawn and mouse input counts
+# Where the window is now: E2E_WX, E2E_WY (its top-left corner on the
+# screen) and its size E2E_WW x E2E_WH. Without a window manager the window
+# may sit a pixel off the screen's corner.
+e2e_locate() {
+  read -r E2E_WX E2E_WY E2E_WW E2E_WH <<<"$(x_window_geometry | tr ',x' '  ')"
+}
+# "X,Y WxH" of the window.
+e2e_geometry() { x_window_geometry; }
+e2e_to_corner() {
+  xdotool windowmove --sync "$E2E_WINDOW" 0 0 2>/dev/null || true
+  e2e_settle 0.5
+  e2e_locate
+}
+
+# "F" twice: the whole 1920 x 1080 screen, then the window at GEOMETRY ("X,Y WxH").
+e2e_full_screen_and_back() {  # geometry what
+  local full
+  e2e_key f
+  e2e_settle 0.5
+  full=$(e2e_geometry)
+  [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $2 gave $full"
+  e2e_key f
+  e2e_settle 0.5
+  [ "$(e2e_geometry)" = "$1" ] || e2e_fail "back from full screen ($2) gave $(e2e_geometry), not $1"
 }
 
 e2e_settle() { sleep "${1:-0.3}"; }
 e2e_key() { xdotool key --delay 60 "$@"; e2e_settle; }
 e2e_keydown() { xdotool keydown "$1"; e2e_settle 0.15; }
 e2e_keyup() { xdotool keyup "$1"; e2e_settle 0.15; }
-e2e_move() { xdotool mousemove --sync "$1" "$2"; }
+e2e_move() { xdotool mousemove --sync $(($1 + E2E_WX)) $(($2 + E2E_WY)); }
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; e2e_settle; }
+# A click held for a few frames, as a hand clicks: the panel serves a
+# button at an update between the press and the release.
+e2e_click_held() {
+  e2e_move "$1" "$2"
+  xdotool mousedown 1
+  e2e_settle 0.1
+  xdotool mouseup 1
+  e2e_settle
+}
 e2e_doubleclick() { e2e_move "$1" "$2"; xdotool click --repeat 2 --delay 40 1; e2e_settle; }
 # Press at the first point, move there in steps, release at the second.
 # With a key name as fifth argument, that key goes down after the button
@@ -88,12 +112,43 @@ e2e_drag() {
   e2e_settle
 }
 
-e2e_shot() { import -window root "$E2E_DIR/$1"; }
-# Prints "R G B" of one pixel of a screenshot.
-e2e_pixel() {
-  convert "$E2E_DIR/$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 |
+# A picture of the window alone, as it is on the screen now; a part off the
+# screen (a window at -1,-1) is black.
+e2e_shot() {
+  e2e_locate
+  import -window root "$E2E_DIR/screen.png"
+  convert "$E2E_DIR/screen.png" -background black \
+    -extent "${E2E_WW}x${E2E_WH}$(printf '%+d%+d' "$E2E_WX" "$E2E_WY")" +repage "$E2E_DIR/$1"
+}
+# Every pixel of a w x h run of a picture from (x, y), one "R G B" a line.
+e2e_run_pixels() {  # shot w h x y
+  convert "$E2E_DIR/$1" -crop "$2x$3+$4+$5" -depth 8 txt:- | tail -n +2 |
     sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
 }
+# Prints "R G B" of one pixel of a picture.
+e2e_pixel() { e2e_run_pixels "$1" 1 1 "$2" "$3"; }
+e2e_expect_pixel() {  # shot x y "R G B" what
+  local got
+  got=$(e2e_pixel "$1" "$2" "$3")
+  [ "$got" = "$4" ] || e2e_fail "$5: pixel ($2,$3) is ($got), expected ($4)"
+}
+# A grey level within a tolerance, for blended pixels.
+e2e_expect_grey() {  # shot x y level tolerance what
+  local r g b
+  read -r r g b <<<"$(e2e_pixel "$1" "$2" "$3")"
+  [ "$r" = "$g" ] && [ "$g" = "$b" ] || e2e_fail "$6: pixel ($2,$3) is ($r $g $b), not grey"
+  [ $((r > $4 ? r - $4 : $4 - r)) -le "$5" ] || e2e_fail "$6: pixel ($2,$3) is grey $r, expected about $4"
+}
+# The highest red level in a run (the pixels checked with it are grey).
+e2e_run_max_red() {  # shot w h x y
+  e2e_run_pixels "$1" "$2" "$3" "$4" "$5" | awk 'BEGIN {m = 0} $1 > m {m = $1} END {print m}'
+}
+# Whether a run holds a pixel of the given colour.
+e2e_run_has() {  # shot w h x y "R G B"
+  # Count every match: a grep that stops early would break the pipe.
+  [ "$(e2e_run_pixels "$1" "$2" "$3" "$4" "$5" | grep -cx "$6")" -gt 0 ]
+}
+
 e2e_console() { cat "$E2E_OUT"; }
 e2e_data() { cat "$E2E_DIR/data/$1"; }
 
@@ -102,5 +157,6 @@ e2e_quit() {
   local rc=0
   wait "$E2E_PID" || rc=$?
   E2E_PID=""
+  X_PROGRAM_PID=""
   [ "$rc" -eq 0 ] || e2e_fail "exit status $rc after Escape"
 }

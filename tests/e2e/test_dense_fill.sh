@@ -8,9 +8,7 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 
 python3 "$HERE/dense_outlines.py" record "$E2E_DIR/data/SavedShapes.xml"
 e2e_start
-xdotool windowmove --sync "$E2E_WINDOW" 0 0 2>/dev/null || true
-e2e_settle 0.5
-read -r WX WY <<<"$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
+e2e_to_corner
 
 e2e_key x    # hides the help screen
 e2e_key l    # the record's key frames
@@ -24,7 +22,7 @@ fill_matches() {  # start|end
   e2e_shot "fill-$1.png"
   e2e_keyup v
   convert "$E2E_DIR/fill-$1.png" -depth 8 "rgb:$E2E_DIR/fill-$1.rgb"
-  python3 "$HERE/dense_outlines.py" check "$E2E_DIR/data/SavedShapes.xml" "$1" "$E2E_DIR/fill-$1.rgb" "$WX" "$WY" ||
+  python3 "$HERE/dense_outlines.py" check "$E2E_DIR/data/SavedShapes.xml" "$1" "$E2E_DIR/fill-$1.rgb" ||
     e2e_fail "the filled $1 shape differs from the odd rule"
 }
 

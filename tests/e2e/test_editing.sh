@@ -44,28 +44,19 @@ expect_point() {
     e2e_fail "$1 point $2 is ($got), expected ($3, $4)"
 }
 
-# Console lines written since the mark.
+# Console lines written since the mark (the program's output is line
+# buffered, so each line is in the file once it is printed).
 mark() { E2E_MARK=$(wc -l <"$E2E_OUT"); }
-# The save line may reach the file late (buffered), so it is left out here.
-since_mark() { tail -n +$((E2E_MARK + 1)) "$E2E_OUT" | grep -v '^Shape Animation saved to XML!$' || true; }
+since_mark() { tail -n +$((E2E_MARK + 1)) "$E2E_OUT"; }
 expect_console() {
   local got
   got=$(since_mark)
   [ "$got" = "$1" ] || e2e_fail "console after mark: '$got', expected '$1'"
 }
 
-geometry() {
-  xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p, g}'
-}
-
 e2e_start
-start_geometry=$(geometry)
+start_geometry=$(e2e_geometry)
 [ "${start_geometry#* }" = "1280x720" ] || e2e_fail "window is $start_geometry, expected 1280x720"
-# Coordinates below are window pixels; without a window manager the window
-# may sit a pixel off the screen's corner, so moves add its position.
-WIN_X=$(echo "$start_geometry" | cut -d' ' -f1 | cut -d, -f1)
-WIN_Y=$(echo "$start_geometry" | cut -d' ' -f1 | cut -d, -f2)
-e2e_move() { xdotool mousemove --sync $(($1 + WIN_X)) $(($2 + WIN_Y)); }
 
 # The first key only hides the help screen: this "S" saves nothing.
 e2e_key s
@@ -207,13 +198,7 @@ expect_point end 3 0 1.4
 expect_point start 3 0 1.4
 
 # "F" twice: full screen, then a 1280 x 720 window where it was.
-e2e_key f
-e2e_settle 0.5
-full=$(geometry)
-[ "${full#* }" = "1920x1080" ] || e2e_fail "full screen gave $full"
-e2e_key f
-e2e_settle 0.5
-[ "$(geometry)" = "$start_geometry" ] || e2e_fail "back from full screen gave $(geometry), not $start_geometry"
+e2e_full_screen_and_back "$start_geometry" "the created window"
 # The centre followed: the end shape's anchor 0 is still picked at (640,260).
 mark
 e2e_click 640 260

@@ -16,17 +16,7 @@ BOUND_KIB=$((16 * 1024))      # growth allowed over the playback
 export LP_NUM_THREADS=2
 python3 "$HERE/dense_outlines.py" record "$E2E_DIR/data/SavedShapes.xml"
 e2e_start
-xdotool windowmove --sync "$E2E_WINDOW" 0 0 2>/dev/null || true
-e2e_settle 0.5
-read -r WX WY <<<"$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
-# A click held for a few frames, as a hand clicks (the panel serves it at an update).
-click_at() {
-  e2e_move $(($1 + WX)) $(($2 + WY))
-  xdotool mousedown 1
-  e2e_settle 0.1
-  xdotool mouseup 1
-  e2e_settle
-}
+e2e_to_corner
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$E2E_PID/status"; }
 
 e2e_key x  # hides the help screen
@@ -34,11 +24,11 @@ e2e_key l
 e2e_settle 0.5
 # The fourth row of either page: "Fill Shape" on page 1, "Play" on page 2.
 e2e_key 1
-click_at 145 176
+e2e_click_held 145 176
 sleep "$STILL"
 first=$(rss_kib)
 e2e_key 2
-click_at 145 176
+e2e_click_held 145 176
 
 e2e_settle 1
 e2e_shot a.png
@@ -48,7 +38,7 @@ e2e_shot b.png
 moved=$(compare -metric AE "$E2E_DIR/a.png" "$E2E_DIR/b.png" null: 2>&1 || true)
 [ "${moved%% *}" -gt 1000 ] 2>/dev/null || e2e_fail "the outline did not move during playback ($moved pixels differ)"
 for shot in a.png b.png; do
-  [ "$(e2e_pixel $shot $((640 + WX)) $((360 + WY)))" = "255 255 255" ] || e2e_fail "the outline is not filled in $shot"
+  e2e_expect_pixel "$shot" 640 360 "255 255 255" "the outline filled in $shot"
 done
 
 most=$first

@@ -4,136 +4,101 @@
 # it, then filled while "V" is held.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# Every pixel of a horizontal (w x 1) or vertical (1 x h) run, one "R G B" a line.
-run_pixels() {
-  convert "$E2E_DIR/$1" -crop "$2x$3+$4+$5" -depth 8 txt:- | tail -n +2 |
-    sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
-}
-expect_pixel() {  # shot x y "R G B" what
-  local got
-  got=$(e2e_pixel "$1" "$2" "$3")
-  [ "$got" = "$4" ] || e2e_fail "$5: pixel ($2,$3) is ($got), expected ($4)"
-}
-# A grey level within a tolerance, for blended pixels.
-expect_grey_near() {  # shot x y level tolerance what
-  local r g b
-  read -r r g b <<<"$(e2e_pixel "$1" "$2" "$3")"
-  [ "$r" = "$g" ] && [ "$g" = "$b" ] || e2e_fail "$6: pixel ($2,$3) is ($r $g $b), not grey"
-  [ $((r > $4 ? r - $4 : $4 - r)) -le "$5" ] || e2e_fail "$6: pixel ($2,$3) is grey $r, expected about $4"
-}
-# The highest red level in a run (the pixels checked with it are grey).
-run_max_red() {  # shot w h x y
-  run_pixels "$1" "$2" "$3" "$4" "$5" | awk 'BEGIN {m = 0} $1 > m {m = $1} END {print m}'
-}
-# Whether a run holds a pixel of the given colour.
-run_has() {  # shot w h x y "R G B"
-  # Count every match: a grep that stops early would break the pipe.
-  [ "$(run_pixels "$1" "$2" "$3" "$4" "$5" | grep -cx "$6")" -gt 0 ]
-}
-
 e2e_start
-xdotool windowmove --sync "$E2E_WINDOW" 0 0 2>/dev/null || true
-e2e_settle 0.5
+e2e_to_corner
 
 e2e_shot help.png
-# The window sits at the top left of the screen; find its offset to be sure.
-read -r WX WY <<<"$(xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')"
-at() { echo $(($1 + WX)) $(($2 + WY)); }
-px() { local p; p=$(at "$2" "$3"); expect_pixel "$1" $p "$4" "$5"; }
-grey() { local p; p=$(at "$2" "$3"); expect_grey_near "$1" $p "$4" "$5" "$6"; }
-has() { local p; p=$(at "$4" "$5"); run_has "$1" "$2" "$3" $p "$6"; }
-maxred() { local p; p=$(at "$4" "$5"); run_max_red "$1" "$2" "$3" $p; }
 
 # The help box's white frame on the border of its 660 x 300 pixels, centred:
 # columns 310 to 969, rows 210 to 509.
 for corner in "310 210" "969 210" "969 509" "310 509" "640 210" "640 509" "310 300" "969 300"; do
-  px help.png $corner "255 255 255" "help box frame"
+  e2e_expect_pixel help.png $corner "255 255 255" "help box frame"
 done
 # Just outside the frame: the grid shows, not the box.
-px help.png 300 205 "30 30 30" "grid column left of the box"
-px help.png 705 515 "0 0 0" "black just below the box"
-px help.png 970 300 "30 30 30" "grid column right of the frame"
-px help.png 705 510 "30 30 30" "grid row below the frame"
+e2e_expect_pixel help.png 300 205 "30 30 30" "grid column left of the box"
+e2e_expect_pixel help.png 705 515 "0 0 0" "black just below the box"
+e2e_expect_pixel help.png 970 300 "30 30 30" "grid column right of the frame"
+e2e_expect_pixel help.png 705 510 "30 30 30" "grid row below the frame"
 
 # Outside the box: axes (50,50,50) and grid (30,30,30) on black.
-px help.png 640 105 "50 50 50" "vertical axis above the box"
-px help.png 105 360 "50 50 50" "horizontal axis left of the box"
-px help.png 650 105 "30 30 30" "grid column x = 650"
-px help.png 105 350 "30 30 30" "grid row y = 350"
-px help.png 655 105 "0 0 0" "background between grid lines"
+e2e_expect_pixel help.png 640 105 "50 50 50" "vertical axis above the box"
+e2e_expect_pixel help.png 105 360 "50 50 50" "horizontal axis left of the box"
+e2e_expect_pixel help.png 650 105 "30 30 30" "grid column x = 650"
+e2e_expect_pixel help.png 105 350 "30 30 30" "grid row y = 350"
+e2e_expect_pixel help.png 655 105 "0 0 0" "background between grid lines"
 # Line width 1: the axis is one pixel wide.
-px help.png 639 105 "0 0 0" "left of the vertical axis"
-px help.png 641 105 "0 0 0" "right of the vertical axis"
+e2e_expect_pixel help.png 639 105 "0 0 0" "left of the vertical axis"
+e2e_expect_pixel help.png 641 105 "0 0 0" "right of the vertical axis"
 
 # Inside the box: (20,20,20) at alpha 200 over what lies below.
 # Row 215 lies between the frame and the first line of text.
-grey help.png 655 215 16 2 "box over black"
-grey help.png 650 215 22 2 "box over a grid line"
-grey help.png 640 215 26 2 "box over the vertical axis"
+e2e_expect_grey help.png 655 215 16 2 "box over black"
+e2e_expect_grey help.png 650 215 22 2 "box over a grid line"
+e2e_expect_grey help.png 640 215 26 2 "box over the vertical axis"
 # The outline's right and left ends at (715,360) and (565,360) show faintly
 # through it: white under the box blends to about 71.
 for x in 712 562; do
-  m=$(maxred help.png 7 1 $x 360)
+  m=$(e2e_run_max_red help.png 7 1 $x 360)
   [ "$m" -ge 68 ] && [ "$m" -le 74 ] || e2e_fail "outline end near ($x,360) under the box: grey $m, expected about 71"
 done
 # White help text on the first baseline (y = 235), from x = 320.
-has help.png 640 11 320 224 "255 255 255" || e2e_fail "no white text on the first help line"
+e2e_run_has help.png 640 11 320 224 "255 255 255" || e2e_fail "no white text on the first help line"
 # Nothing of the text reaches above its cell (14 rows above the first baseline).
-if has help.png 640 1 320 220 "255 255 255"; then e2e_fail "text drawn above its cell"; fi
+if e2e_run_has help.png 640 1 320 220 "255 255 255"; then e2e_fail "text drawn above its cell"; fi
 
 # Any key hides the help screen; then the outline alone, white.
 e2e_key x
 e2e_settle 0.3
 e2e_shot edit.png
-px edit.png 310 210 "30 30 30" "box gone (grid crossing at 310,210)"
+e2e_expect_pixel edit.png 310 210 "30 30 30" "box gone (grid crossing at 310,210)"
 # The 150 x 200 oval about the centre: ends at x = 565 and 715 on y = 360,
 # top and bottom at y = 260 and 460 about x = 640.
-has edit.png 7 1 712 360 "255 255 255" || e2e_fail "outline's right end not white"
-has edit.png 7 1 562 360 "255 255 255" || e2e_fail "outline's left end not white"
+e2e_run_has edit.png 7 1 712 360 "255 255 255" || e2e_fail "outline's right end not white"
+e2e_run_has edit.png 7 1 562 360 "255 255 255" || e2e_fail "outline's left end not white"
 # (The mirrored half, left of the axis, has no handle lines over it.)
-has edit.png 1 7 634 257 "255 255 255" || e2e_fail "outline's top not white"
-has edit.png 1 7 634 457 "255 255 255" || e2e_fail "outline's bottom not white"
+e2e_run_has edit.png 1 7 634 257 "255 255 255" || e2e_fail "outline's top not white"
+e2e_run_has edit.png 1 7 634 457 "255 255 255" || e2e_fail "outline's bottom not white"
 # Halfway up, the outline crosses y = 300 once on each side of the axis.
-has edit.png 100 1 641 300 "255 255 255" || e2e_fail "no outline on the right at y = 300"
-has edit.png 100 1 540 300 "255 255 255" || e2e_fail "no outline on the left at y = 300"
+e2e_run_has edit.png 100 1 641 300 "255 255 255" || e2e_fail "no outline on the right at y = 300"
+e2e_run_has edit.png 100 1 540 300 "255 255 255" || e2e_fail "no outline on the left at y = 300"
 # Nothing white beyond it.
-if has edit.png 60 1 720 360 "255 255 255"; then e2e_fail "white right of the outline"; fi
-if has edit.png 1 30 640 220 "255 255 255"; then e2e_fail "white above the outline"; fi
-if has edit.png 1 30 640 470 "255 255 255"; then e2e_fail "white below the outline"; fi
+if e2e_run_has edit.png 60 1 720 360 "255 255 255"; then e2e_fail "white right of the outline"; fi
+if e2e_run_has edit.png 1 30 640 220 "255 255 255"; then e2e_fail "white above the outline"; fi
+if e2e_run_has edit.png 1 30 640 470 "255 255 255"; then e2e_fail "white below the outline"; fi
 # The panel has drawn and left line width 0.5: lines stay one pixel wide.
-px edit.png 640 105 "50 50 50" "vertical axis, line width 0.5"
-px edit.png 639 105 "0 0 0" "left of the axis, line width 0.5"
-px edit.png 641 105 "0 0 0" "right of the axis, line width 0.5"
+e2e_expect_pixel edit.png 640 105 "50 50 50" "vertical axis, line width 0.5"
+e2e_expect_pixel edit.png 639 105 "0 0 0" "left of the axis, line width 0.5"
+e2e_expect_pixel edit.png 641 105 "0 0 0" "right of the axis, line width 0.5"
 # The hint text at (10, H - 10) in the panel's (204,204,204): its cell spans
 # rows 699 to 712, its first glyph starts at column 10, and nothing of it
 # lies outside.
 # The stem of its "P" stands in column 10 from row 700 down to row 709,
 # the last row above the baseline.
-px edit.png 10 700 "204 204 204" "top of the hint's P"
-px edit.png 10 709 "204 204 204" "foot of the hint's P on the baseline"
-if has edit.png 1 14 9 699 "204 204 204"; then e2e_fail "hint text left of x = 10"; fi
-if has edit.png 8 1 10 710 "204 204 204"; then e2e_fail "hint's P reaches below the baseline"; fi
-if has edit.png 420 1 0 698 "204 204 204"; then e2e_fail "hint text above its cell"; fi
-if has edit.png 420 1 0 713 "204 204 204"; then e2e_fail "hint text below its cell"; fi
+e2e_expect_pixel edit.png 10 700 "204 204 204" "top of the hint's P"
+e2e_expect_pixel edit.png 10 709 "204 204 204" "foot of the hint's P on the baseline"
+if e2e_run_has edit.png 1 14 9 699 "204 204 204"; then e2e_fail "hint text left of x = 10"; fi
+if e2e_run_has edit.png 8 1 10 710 "204 204 204"; then e2e_fail "hint's P reaches below the baseline"; fi
+if e2e_run_has edit.png 420 1 0 698 "204 204 204"; then e2e_fail "hint text above its cell"; fi
+if e2e_run_has edit.png 420 1 0 713 "204 204 204"; then e2e_fail "hint text below its cell"; fi
 # The anchor squares (0,128,255): the 7 x 7 ring of pixels about the anchor's
 # pixel (640,260), all four corners lit, nothing of it beyond; the grey line to
 # handle 1 runs over its right side on row 260.
 for y in $(seq 257 263); do
   for x in $(seq 636 644); do
     if [ "$x" -lt 637 ] || [ "$x" -gt 643 ]; then
-      [ "$(e2e_pixel edit.png $(at $x $y))" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
+      [ "$(e2e_pixel edit.png $x $y)" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
     elif [ "$x" = 643 ] && [ "$y" = 260 ]; then
-      px edit.png $x $y "127 127 127" "handle line over the square's right side"
+      e2e_expect_pixel edit.png $x $y "127 127 127" "handle line over the square's right side"
     elif [ "$x" = 637 ] || [ "$x" = 643 ] || [ "$y" = 257 ] || [ "$y" = 263 ]; then
-      px edit.png $x $y "0 128 255" "anchor square's ring"
+      e2e_expect_pixel edit.png $x $y "0 128 255" "anchor square's ring"
     else
-      [ "$(e2e_pixel edit.png $(at $x $y))" != "0 128 255" ] || e2e_fail "anchor square filled at ($x,$y)"
+      [ "$(e2e_pixel edit.png $x $y)" != "0 128 255" ] || e2e_fail "anchor square filled at ($x,$y)"
     fi
   done
 done
 for x in $(seq 637 643); do
   for y in 256 264; do
-    [ "$(e2e_pixel edit.png $(at $x $y))" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
+    [ "$(e2e_pixel edit.png $x $y)" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
   done
 done
 
@@ -142,12 +107,12 @@ e2e_keydown v
 e2e_shot fill.png
 e2e_keyup v
 for inside in "650 350" "640 360" "600 300" "700 420" "566 360" "714 360"; do
-  px fill.png $inside "255 255 255" "filled outline"
+  e2e_expect_pixel fill.png $inside "255 255 255" "filled outline"
 done
 for outside in "720 300" "560 365" "650 255" "740 260"; do
-  px fill.png $outside "0 0 0" "outside the filled outline"
+  e2e_expect_pixel fill.png $outside "0 0 0" "outside the filled outline"
 done
-px fill.png 640 105 "50 50 50" "axis beside the filled outline"
+e2e_expect_pixel fill.png 640 105 "50 50 50" "axis beside the filled outline"
 
 e2e_quit
 echo "ok"

@@ -5,21 +5,14 @@
 # ends the process with status 0.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# "X,Y WxH" of the window.
-geometry() {
-  xdotool getwindowgeometry "$E2E_WINDOW" | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p, g}'
-}
 # Whether the help box's white frame shows at its top-left corner (310,210).
 help_shown() {
-  local shot=$1 x y
-  x=$(( ${start%%,*} + 310 ))
-  y=$(( $(echo "$start" | cut -d' ' -f1 | cut -d, -f2) + 210 ))
-  e2e_shot "$shot"
-  [ "$(e2e_pixel "$shot" "$x" "$y")" = "255 255 255" ]
+  e2e_shot "$1"
+  [ "$(e2e_pixel "$1" 310 210)" = "255 255 255" ]
 }
 
 e2e_start
-start=$(geometry)
+start=$(e2e_geometry)
 [ "${start#* }" = "1280x720" ] || e2e_fail "window is ${start#* }, not 1280x720"
 name=$(xdotool getwindowname "$E2E_WINDOW")
 [ "$name" = "Tamsel's Quillform v0.1" ] || e2e_fail "title is '$name'"
@@ -37,14 +30,8 @@ if help_shown after-F1.png; then e2e_fail "F1 left the help screen up"; fi
 for size in "900 500" "1000 600"; do
   xdotool windowsize --sync "$E2E_WINDOW" $size
   e2e_settle 0.5
-  [ "$(geometry)" = "${start%% *} ${size/ /x}" ] || e2e_fail "resize to $size gave $(geometry)"
-  e2e_key f
-  e2e_settle 0.5
-  full=$(geometry)
-  [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $size gave $full"
-  e2e_key f
-  e2e_settle 0.5
-  [ "$(geometry)" = "$start" ] || e2e_fail "back from full screen (resized to $size) gave $(geometry), not $start"
+  [ "$(e2e_geometry)" = "${start%% *} ${size/ /x}" ] || e2e_fail "resize to $size gave $(e2e_geometry)"
+  e2e_full_screen_and_back "$start" "resized to $size"
 done
 
 e2e_quit

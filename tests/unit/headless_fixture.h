@@ -1,37 +1,27 @@
 #pragma once
-// A headless window with a manual clock, driving the real main-loop core.
+// Each test with a fresh headless session: the window, the manual clock and
+// the main-loop core, set up before and put back after.
 
-#include "ofAppHeadlessWindow.h"
-#include "ofAppRunner.h"
+#include "support/headless_session.h"
+#include "support/scratch_folder.h"
+
 #include "ofBaseApp.h"
-#include "ofClock.h"
-#include "ofLoopCore.h"
 
 #include <gtest/gtest.h>
 
-class HeadlessTest : public ::testing::Test {
+class HeadlessTest : public ::testing::Test, protected HeadlessSession {
+protected:
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
+};
+
+// The same in a fresh folder holding an empty data/: made before the app
+// starts, so set-up reads from it, and removed after the app's exit.
+class HeadlessInFolderTest : public HeadlessTest {
 protected:
     void SetUp() override {
-        ofLoop::reset();
-        clock.millis = 1000;
-        clock.setDate(2010, 3, 5, 9, 7, 4);
-        clock.install();
-        ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
-        ofSetFrameRate(60);
+        ASSERT_FALSE(folder.path.empty());
+        HeadlessTest::SetUp();
     }
-    void TearDown() override {
-        ofLoop::runExitHandler();
-        ofLoop::reset();
-        ofResetClockSource();
-    }
-    // Start the app as the runner does and report the size like a window system.
-    template <class App>
-    App* start(App* app) {
-        ofRunApp(app);
-        window.reportSize();
-        return app;
-    }
-
-    ofManualClock clock;
-    ofAppHeadlessWindow window;
+    ScratchFolder folder;
 };

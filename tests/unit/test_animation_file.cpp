@@ -3,6 +3,7 @@
 
 #include "fixtures/data_folder.h"
 #include "headless_fixture.h"
+#include "param_name.h"
 #include "testApp.h"
 
 #include <algorithm>
@@ -116,10 +117,8 @@ std::string lastText(const std::string& s, const std::string& tag) {
     return s.substr(open, s.find("</" + tag + ">", open) - open);
 }
 
-class AnimationFileTest : public HeadlessTest {
+class AnimationFileTest : public HeadlessInFolderTest {
 protected:
-    ScratchFolder folder;  // made before the app starts, so set-up reads from it
-
     testApp* startApp(std::string* out = nullptr) {
         testApp* app = nullptr;
         std::string printed = stdoutOf([&] { app = start(new testApp); });
@@ -275,65 +274,70 @@ TEST_F(AnimationFileTest, SaveThenLoadRoundsToSixDecimalsAndLeavesTheRestAlone) 
     EXPECT_EQ(app->xml.getPushLevel(), 0);
 }
 
-TEST_F(AnimationFileTest, LoadingFollowsTheReadingRules) {
-    struct Case {
-        const char* fixture;
-        int k;
-        Points start, end;
-        std::string printed;
-    };
-    const std::vector<Case> cases = {
-        {"two_records.xml", 13371337, {{3, -3}, {4.5f, 0.25f}}, {{5, 5}, {6, 6}}, ""},
-        {"two_records.xml", 2, {{3, -3}, {4.5f, 0.25f}}, {{5, 5}, {6, 6}}, ""},
-        {"two_records.xml", 0, {{1, 1}}, {{2, 2}}, ""},
-        {"two_records.xml", -5, {{1, 1}}, {{2, 2}}, ""},
-        {"second_points_shorter.xml", 99, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, {{-1, -1}, {-2, -2}, {0, 0}, {0, 0}}, ""},
-        {"second_points_longer.xml", 99, {{1, 2}}, {{3, 4}}, ""},
-        {"no_second_points.xml", 99, {{1, 2}, {3, 4}}, {{0, 0}, {0, 0}}, kNotFound},
-        {"no_points.xml", 99, {}, {}, std::string(kNotFound) + kNotFound},
-        {"empty_key_frames.xml", 99, {}, {}, ""},
-        {"five_points.xml", 99, {{0, 0}, {1, -1}, {2, -2}, {3, -3}, {4, -4}}, {{0, 0}, {10, 1}, {20, 2}, {30, 3}, {40, 4}}, ""},
-        {"mixed_top_level.xml", 99, {{2, 2}}, {{2, 2}}, ""},
-        {"mixed_top_level.xml", 1, {{2, 2}}, {{2, 2}}, ""},
-        {"mixed_top_level.xml", 0, {{1, 1}}, {{1, 1}}, ""},
-        {"odd_values.xml", 99, {{0, 7}, {0, 0}, {1.5f, 2.25f}, {0, 1000}, {16, -0.5f}, {4, -0.0f}},
-         {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, ""},
-        // Nothing to load: the key frames stay the start-up outline.
-        {"only_shapes.xml", 99, kStartUpOutline, kStartUpOutline, ""},
-        {nullptr, 99, kStartUpOutline, kStartUpOutline, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.fixture ? c.fixture : "no file") + " k=" + std::to_string(c.k));
-        fs::remove(kFile);
-        if (c.fixture) placeFixture(c.fixture);
-        std::string atStart;
-        testApp* app = startApp(&atStart);
-        EXPECT_EQ(atStart, "");
-        app->selectedPoint = 1;
-        const std::string before = app->xml.toString();
+struct ReadingCase {
+    const char* fixture;  // none: no file at all
+    int k;
+    Points start, end;
+    std::string printed;
+};
 
-        EXPECT_EQ(stdoutOf([&] { app->loadAnimation(c.k); }), c.printed);
-        EXPECT_EQ(pairs(app->startShape), c.start);
-        EXPECT_EQ(pairs(app->endShape), c.end);
-        EXPECT_EQ(app->selectedPoint, 1);
-        EXPECT_EQ(app->xml.toString(), before);
-        EXPECT_EQ(app->xml.getPushLevel(), 0);
-        if (c.fixture) {
-            EXPECT_EQ(before, readBytes(fixturePath(c.fixture)));
-        }
+const std::vector<ReadingCase> kReadingCases = {
+    {"two_records.xml", 13371337, {{3, -3}, {4.5f, 0.25f}}, {{5, 5}, {6, 6}}, ""},
+    {"two_records.xml", 2, {{3, -3}, {4.5f, 0.25f}}, {{5, 5}, {6, 6}}, ""},
+    {"two_records.xml", 0, {{1, 1}}, {{2, 2}}, ""},
+    {"two_records.xml", -5, {{1, 1}}, {{2, 2}}, ""},
+    {"second_points_shorter.xml", 99, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, {{-1, -1}, {-2, -2}, {0, 0}, {0, 0}}, ""},
+    {"second_points_longer.xml", 99, {{1, 2}}, {{3, 4}}, ""},
+    {"no_second_points.xml", 99, {{1, 2}, {3, 4}}, {{0, 0}, {0, 0}}, kNotFound},
+    {"no_points.xml", 99, {}, {}, std::string(kNotFound) + kNotFound},
+    {"empty_key_frames.xml", 99, {}, {}, ""},
+    {"five_points.xml", 99, {{0, 0}, {1, -1}, {2, -2}, {3, -3}, {4, -4}}, {{0, 0}, {10, 1}, {20, 2}, {30, 3}, {40, 4}}, ""},
+    {"mixed_top_level.xml", 99, {{2, 2}}, {{2, 2}}, ""},
+    {"mixed_top_level.xml", 1, {{2, 2}}, {{2, 2}}, ""},
+    {"mixed_top_level.xml", 0, {{1, 1}}, {{1, 1}}, ""},
+    {"odd_values.xml", 99, {{0, 7}, {0, 0}, {1.5f, 2.25f}, {0, 1000}, {16, -0.5f}, {4, -0.0f}},
+     {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, ""},
+    // Nothing to load: the key frames stay the start-up outline.
+    {"only_shapes.xml", 99, kStartUpOutline, kStartUpOutline, ""},
+    {nullptr, 99, kStartUpOutline, kStartUpOutline, ""},
+};
 
-        // Whatever the load went through, the next save appends at the top level.
-        const size_t size = before.size();
-        stdoutOf([&] { app->saveAnimation(); });
-        const std::string file = readBytes(kFile);
-        EXPECT_EQ(file.substr(0, size), before);
-        EXPECT_EQ(file.compare(size, 11, "<Animation>"), 0);
+// Each case is a new run of the editor on the file.
+class AnimationReadingTest : public AnimationFileTest, public ::testing::WithParamInterface<ReadingCase> {};
 
-        // The next case starts a fresh app, as a new run would.
-        TearDown();
-        SetUp();
+TEST_P(AnimationReadingTest, LoadingFollowsTheReadingRules) {
+    const ReadingCase& c = GetParam();
+    if (c.fixture) placeFixture(c.fixture);
+    std::string atStart;
+    testApp* app = startApp(&atStart);
+    EXPECT_EQ(atStart, "");
+    app->selectedPoint = 1;
+    const std::string before = app->xml.toString();
+
+    EXPECT_EQ(stdoutOf([&] { app->loadAnimation(c.k); }), c.printed);
+    EXPECT_EQ(pairs(app->startShape), c.start);
+    EXPECT_EQ(pairs(app->endShape), c.end);
+    EXPECT_EQ(app->selectedPoint, 1);
+    EXPECT_EQ(app->xml.toString(), before);
+    EXPECT_EQ(app->xml.getPushLevel(), 0);
+    if (c.fixture) {
+        EXPECT_EQ(before, readBytes(fixturePath(c.fixture)));
     }
+
+    // Whatever the load went through, the next save appends at the top level.
+    const size_t size = before.size();
+    stdoutOf([&] { app->saveAnimation(); });
+    const std::string file = readBytes(kFile);
+    EXPECT_EQ(file.substr(0, size), before);
+    EXPECT_EQ(file.compare(size, 11, "<Animation>"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, AnimationReadingTest, ::testing::ValuesIn(kReadingCases),
+                         [](const ::testing::TestParamInfo<ReadingCase>& info) {
+                             const ReadingCase& c = info.param;
+                             return caseName(c.fixture ? c.fixture : "no file") + "Record" +
+                                    (c.k < 0 ? "Minus" : "") + std::to_string(c.k < 0 ? -c.k : c.k);
+                         });
 
 TEST_F(AnimationFileTest, RecordsOfEarlierRunsAreWrittenBackInPlace) {
     const std::string original = placeFixture("mixed_top_level.xml");

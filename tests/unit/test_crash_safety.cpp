@@ -4,20 +4,19 @@
 // and hold the old records unchanged followed only by complete new ones.
 
 #include "headless_fixture.h"
-#include "scratch_env.h"
+#include "support/file_bytes.h"
+#include "support/scratch_folder.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <dirent.h>
-#include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <signal.h>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,13 +26,6 @@
 namespace {
 
 const char* kFile = "data/SavedShapes.xml";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string fixed(float v) {
     char buf[64];
@@ -73,14 +65,8 @@ std::string recordFault(const TiXmlElement* rec, const std::vector<ofxPoint2f>& 
 
 // Everything in data/ but the document itself: what an unfinished write leaves.
 std::vector<std::string> strays() {
-    std::vector<std::string> names;
-    DIR* d = opendir("data");
-    if (!d) return names;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name != "." && name != ".." && name != "SavedShapes.xml") names.push_back(name);
-    }
-    closedir(d);
+    std::vector<std::string> names = namesIn("data");
+    names.erase(std::remove(names.begin(), names.end(), "SavedShapes.xml"), names.end());
     return names;
 }
 
@@ -110,7 +96,7 @@ std::string seedRecords(testApp* app, double* saveMillis) {
     auto t0 = std::chrono::steady_clock::now();
     app->saveAnimation();
     *saveMillis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return readFile(kFile);
+    return readBytes(kFile);
 }
 
 off_t sizeOf(const char* path) {
@@ -134,8 +120,7 @@ void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMilli
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
+            QuietStdout quiet;  // until the kill
             // The first save in a fresh copy of the process is slow (every
             // page it touches gets copied); the kills time the later ones.
             app->saveAnimation();
@@ -159,12 +144,12 @@ void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMilli
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saver ended on its own";
 
-        check(round, readFile(kFile));
+        check(round, readBytes(kFile));
         if (::testing::Test::HasFatalFailure()) return;
 
         // The next round starts from the same file again (the same file:
         // truncated and rewritten, so that other names of it stay).
-        std::ofstream(kFile, std::ios::binary | std::ios::trunc) << seed;
+        writeBytes(kFile, seed);
     }
 }
 
@@ -271,18 +256,15 @@ TEST_F(CrashSafetyTest, KilledInPlaceSavesLeaveEveryEarlierRecord) {
 
     // A file a kill cut short is reported at the next start and kept whole.
     if (!aCutOffFile.empty()) {
-        std::ofstream(kFile, std::ios::binary | std::ios::trunc) << aCutOffFile;
+        writeBytes(kFile, aCutOffFile);
         ofxXmlSettings next;
-        std::string out;
-        {
-            testing::internal::CaptureStdout();
+        const std::string out = stdoutOf([&] {
             EXPECT_FALSE(next.loadFile("SavedShapes.xml"));
             next.addTag("Animation");
             EXPECT_TRUE(next.saveFile("SavedShapes.xml"));
-            out = testing::internal::GetCapturedStdout();
-        }
+        });
         EXPECT_NE(out.find("kept as data/SavedShapes.xml.unreadable-1"), std::string::npos) << out;
-        EXPECT_EQ(readFile("data/SavedShapes.xml.unreadable-1"), aCutOffFile);
+        EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), aCutOffFile);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "headless_fixture.h"
 #include "pixel_reference.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <cmath>
@@ -458,14 +459,6 @@ TEST_F(DrawTest, PlaybackDrawsTheInterpolatedFrameAndKeepsTheSelectionByIndex) {
     EXPECT_TRUE(sawView);
 }
 
-std::string captured(const std::function<void()>& run) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    run();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
 TEST_F(DrawTest, WhelpForCountsThatAreNotThreeKPlusOne) {
     struct Case { int points; bool drawable; };
     for (Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{5, false},
@@ -474,7 +467,7 @@ TEST_F(DrawTest, WhelpForCountsThatAreNotThreeKPlusOne) {
         app->endShape = app->startShape;
         const Shape before = app->startShape;
         std::vector<ofDrawList> frames;
-        const std::string out = captured([&] {
+        const std::string out = stdoutOf([&] {
             frames.push_back(frame());
             frames.push_back(frame());
         });

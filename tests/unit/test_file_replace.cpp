@@ -3,16 +3,17 @@
 // permissions decide.
 
 #include "fixtures/data_folder.h"
-#include "fixtures/unprivileged.h"
 #include "ofFileUtils.h"
+#include "param_name.h"
+#include "support/file_size_limit.h"
+#include "fixtures/user_folder.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -49,9 +50,8 @@ FileState stateOf(const std::string& path) {
 // Names in folder left by an unfinished write.
 std::vector<std::string> temporaries(const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename().string().find(".tmp-") != std::string::npos) names.push_back(e.path().string());
+    for (const std::string& name : namesIn(folder))
+        if (name.find(".tmp-") != std::string::npos) names.push_back(folder + "/" + name);
     return names;
 }
 
@@ -62,7 +62,7 @@ void writeOwned(const std::string& path, const std::string& bytes, mode_t mode, 
 }
 
 void writeForUser(const std::string& path, const std::string& bytes, mode_t mode) {
-    writeOwned(path, bytes, mode, ordinaryUser(), ordinaryGroup());
+    ASSERT_TRUE(writeUserFile(path, bytes, mode)) << path;
 }
 
 enum class Route { replaced, inPlace, none };
@@ -159,58 +159,51 @@ std::string describe(const FileState& s) {
     return "uid " + std::to_string(s.uid) + " gid " + std::to_string(s.gid) + " mode " + std::to_string(s.mode);
 }
 
-TEST(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
+class ReplaceFileContent : public UserFolderTest<ReplaceCase> {};
+
+TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
+    const ReplaceCase& c = GetParam();
+    if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "arranging it takes root";
     mode_t mask = umask(022);
     umask(mask);
-    for (const ReplaceCase& c : replaceCases()) {
-        SCOPED_TRACE(c.name);
-        if (c.needsRoot && geteuid() != 0) {
-            std::printf("(not run without root: %s)\n", c.name);
-            continue;
-        }
-        ScratchFolder folder;
-        ASSERT_FALSE(folder.path.empty());
-        ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
-        fs::create_directory("elsewhere");
-        ASSERT_TRUE(giveToOrdinaryUser("data"));
-        ASSERT_TRUE(giveToOrdinaryUser("elsewhere"));
-        c.arrange();
-        const FileState before = stateOf(c.real);
-        const bool wasLink = stateOf("data/f").link;
+    c.arrange();
+    const FileState before = stateOf(c.real);
+    const bool wasLink = stateOf("data/f").link;
 
-        auto save = [] {
-            std::string error;
-            bool ok = ofReplaceFileContent("data/f", kNew, &error);
-            return (ok ? "written" : "failed: ") + error;
-        };
-        std::string report = c.asUser ? runAsOrdinaryUser(save) : save();
-        chmod("data", 0755);  // let root look again where a case closed it
+    auto save = [] {
+        std::string error;
+        bool ok = ofReplaceFileContent("data/f", kNew, &error);
+        return (ok ? "written" : "failed: ") + error;
+    };
+    std::string report = c.asUser ? runAsOrdinaryUser(save) : save();
+    chmod("data", 0755);  // let root look again where a case closed it
 
-        EXPECT_EQ(report, c.written ? "written" : "failed: " + c.error);
-        const FileState after = stateOf(c.real);
-        EXPECT_EQ(stateOf("data/f").link, wasLink);
-        if (c.written) {
-            EXPECT_EQ(readBytes(c.real), kNew);
-            for (const std::string& other : c.otherNames) {
-                EXPECT_EQ(readBytes(other), kNew) << other;
-                EXPECT_EQ(stateOf(other).inode, after.inode) << other;
-            }
-        } else if (before.exists && !fs::is_directory(c.real)) {
-            EXPECT_EQ(readBytes(c.real), kOld);
+    EXPECT_EQ(report, c.written ? "written" : "failed: " + c.error);
+    const FileState after = stateOf(c.real);
+    EXPECT_EQ(stateOf("data/f").link, wasLink);
+    if (c.written) {
+        EXPECT_EQ(readBytes(c.real), kNew);
+        for (const std::string& other : c.otherNames) {
+            EXPECT_EQ(readBytes(other), kNew) << other;
+            EXPECT_EQ(stateOf(other).inode, after.inode) << other;
         }
-        if (before.exists) {
-            EXPECT_EQ(describe(after), describe(before));
-            if (c.route != Route::none) {
-                EXPECT_EQ(after.inode == before.inode, c.route == Route::inPlace);
-            }
-        } else if (c.written) {
-            EXPECT_EQ(after.uid, c.asUser ? ordinaryUser() : geteuid());
-            EXPECT_EQ(after.mode, 0666 & ~mask);
-        }
-        EXPECT_EQ(temporaries("data"), std::vector<std::string>{});
-        EXPECT_EQ(temporaries("elsewhere"), std::vector<std::string>{});
+    } else if (before.exists && !fs::is_directory(c.real)) {
+        EXPECT_EQ(readBytes(c.real), kOld);
     }
+    if (before.exists) {
+        EXPECT_EQ(describe(after), describe(before));
+        if (c.route != Route::none) {
+            EXPECT_EQ(after.inode == before.inode, c.route == Route::inPlace);
+        }
+    } else if (c.written) {
+        EXPECT_EQ(after.uid, c.asUser ? ordinaryUser() : geteuid());
+        EXPECT_EQ(after.mode, 0666 & ~mask);
+    }
+    EXPECT_EQ(temporaries("data"), std::vector<std::string>{});
+    EXPECT_EQ(temporaries("elsewhere"), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ReplaceFileContent, ::testing::ValuesIn(replaceCases()), ByCaseName());
 
 // An in-place write touches nothing before the first byte that changes, cuts
 // the file to the new length, and can be repeated.
@@ -228,52 +221,38 @@ TEST(ReplaceFileContent, InPlaceWritesAnyNewLength) {
     }
 }
 
-// Holds the process's file size limit low while it lives: writes past it fail
-// with EFBIG (for every user, the superuser too).
-struct FileSizeLimit {
-    rlimit saved{};
-    void (*oldHandler)(int);
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit low = saved;
-        low.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &low);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
-
 // A write in place that fails halfway puts back what it overwrote: both when
 // it only appended and when it changed bytes the old file had.
-TEST(ReplaceFileContent, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
+struct FailingWrite {
+    const char* name;
+    std::string content;
+};
+
+const std::string kOldLine = std::string(3000, 'a') + "\n";
+
+class ReplaceFileContentFailing : public ::testing::TestWithParam<FailingWrite> {};
+
+TEST_P(ReplaceFileContentFailing, AnInPlaceWriteThatFailsPutsTheOldBytesBack) {
     ScratchFolder folder;
     ASSERT_FALSE(folder.path.empty());
-    const std::string old = std::string(3000, 'a') + "\n";
-    struct Case { const char* name; std::string content; };
-    const Case cases[] = {
-        {"appending", old + std::string(5000, 'b')},
-        {"changing from the start", std::string(8000, 'c')},
-        {"changing in the middle", std::string(1000, 'a') + std::string(7000, 'd')},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove("data/f");
-        fs::remove("data/g");
-        writeBytes("data/f", old);
-        fs::create_hard_link("data/f", "data/g");
-        std::string error;
-        bool ok = true;
-        {
-            FileSizeLimit limit(4096);
-            ok = ofReplaceFileContent("data/f", c.content, &error);
-        }
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(error, "cannot write data/f: File too large");
-        EXPECT_EQ(readBytes("data/g"), old);
+    writeBytes("data/f", kOldLine);
+    fs::create_hard_link("data/f", "data/g");
+    std::string error;
+    bool ok = true;
+    {
+        FileSizeLimit limit(4096);
+        ok = ofReplaceFileContent("data/f", GetParam().content, &error);
     }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "cannot write data/f: File too large");
+    EXPECT_EQ(readBytes("data/g"), kOldLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, ReplaceFileContentFailing,
+                         ::testing::Values(FailingWrite{"appending", kOldLine + std::string(5000, 'b')},
+                                           FailingWrite{"changing from the start", std::string(8000, 'c')},
+                                           FailingWrite{"changing in the middle",
+                                                        std::string(1000, 'a') + std::string(7000, 'd')}),
+                         ByCaseName());
 
 }  // namespace

@@ -2,6 +2,7 @@
 // deleting an anchor, scaling the viewed key frame and printing a list.
 
 #include "headless_fixture.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <cstdio>
@@ -184,11 +185,7 @@ TEST_F(GeometryTest, ScaleShapeActsOnTheViewedKeyFrameOnly) {
 }
 
 std::string printed(testApp* app, const Shape& points) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    app->printPoints(points);
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    return stdoutOf([&] { app->printPoints(points); });
 }
 
 TEST_F(GeometryTest, PrintPointsWritesTheCountThenOneLinePerPoint) {

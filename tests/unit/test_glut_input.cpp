@@ -4,10 +4,10 @@
 #include "ofConstants.h"
 #include "ofGlutInput.h"
 #include "ofGlxSwapControl.h"
+#include "param_name.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,13 +126,7 @@ TEST_P(GlutModifierKeys, MaskFollowsEveryKeyOfEachPair) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, GlutModifierKeys, ::testing::ValuesIn(kScenarios),
-                         [](const ::testing::TestParamInfo<Scenario>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scenarios, GlutModifierKeys, ::testing::ValuesIn(kScenarios), ByCaseName());
 
 // --- the swap control is only called when the driver lists it
 

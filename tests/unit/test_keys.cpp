@@ -1,12 +1,12 @@
 // Keyboard commands through the headless window.
 
 #include "headless_fixture.h"
+#include "support/scratch_folder.h"
 #include "testApp.h"
 
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -308,40 +308,22 @@ TEST_F(KeysTest, EscapeEndsTheProgramWithStatusZeroAlsoUnderTheHelpScreen) {
         testing::ExitedWithCode(0), "");
 }
 
-// The working directory moved to a fresh folder with its own data/, for the
-// lifetime of the object.
-struct ScratchDir {
-    std::string path;
-    std::string previous;
-    ScratchDir() {
-        char dir[] = "/tmp/quillform-keys.XXXXXX";
-        if (!mkdtemp(dir)) return;
-        path = dir;
-        char old[4096];
-        if (getcwd(old, sizeof old)) previous = old;
-        if (std::system(("mkdir -p " + path + "/data").c_str()) != 0 || chdir(path.c_str()) != 0) path.clear();
-    }
-    ~ScratchDir() {
-        if (!previous.empty() && chdir(previous.c_str()) != 0) std::abort();
-        if (!path.empty()) std::system(("rm -rf " + path).c_str());
-    }
-    bool saved() const { return access("data/SavedShapes.xml", F_OK) == 0; }
-};
+bool saved() { return access("data/SavedShapes.xml", F_OK) == 0; }
 
 TEST_F(KeysTest, SaveUnderTheHelpScreenWritesNothing) {
-    ScratchDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
     ASSERT_TRUE(app->showHelp);
     type('S');
-    EXPECT_FALSE(dir.saved());
+    EXPECT_FALSE(saved());
     EXPECT_FALSE(app->showHelp);
     type('s');
-    EXPECT_TRUE(dir.saved());
+    EXPECT_TRUE(saved());
 }
 
 TEST_F(KeysTest, DragAfterLShrankTheKeyFramesMovesNothing) {
-    ScratchDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
     hideHelp();
     const Shape saved = app->startShape;
     type('S');

@@ -2,6 +2,7 @@
 // insertion, Alt-click deletion and the drags with their modifiers.
 
 #include "headless_fixture.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <cmath>
@@ -15,8 +16,6 @@
 namespace {
 
 using Shape = std::vector<ofxPoint2f>;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 constexpr int kCx = 640, kCy = 360;  // window centre of 1280 x 720
 constexpr int kShift = OF_MODIFIER_SHIFT, kCtrl = OF_MODIFIER_CONTROL, kAlt = OF_MODIFIER_ALT;
@@ -37,10 +36,7 @@ protected:
     }
 
     std::string press(int x, int y, int mods = 0) {
-        CaptureStdout();
-        window.mousePress(x, y, 0, mods);
-        std::fflush(stdout);
-        return GetCapturedStdout();
+        return stdoutOf([&] { window.mousePress(x, y, 0, mods); });
     }
     std::string click(int x, int y, int mods = 0) {
         std::string out = press(x, y, mods);

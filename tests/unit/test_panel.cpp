@@ -2,7 +2,9 @@
 // the settings file, on the editor's own panel and on small panels of its own.
 
 #include "headless_fixture.h"
-#include "scratch_env.h"
+#include "param_name.h"
+#include "support/file_bytes.h"
+#include "support/stdout_capture.h"
 #include "ofFileUtils.h"
 #include "ofGraphics.h"
 #include "testApp.h"
@@ -10,7 +12,6 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,13 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 size_t countOf(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -42,25 +36,11 @@ std::string panelLines(const std::string& out) {
     return kept;
 }
 
-// Starts capturing standard output; stop with panelOutput().
-void capture() { testing::internal::CaptureStdout(); }
-std::string panelOutput() { return panelLines(testing::internal::GetCapturedStdout()); }
-
 const std::string kSavedLine = "ofxSimpleGuiToo::saveToXML( ofxSimpleGuiToo.xml )\n";
 
 // The editor in a fresh folder (with data/ unless asked not to), past its first frame.
-class PanelTest : public HeadlessTest {
+class PanelTest : public HeadlessInFolderTest {
 protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = std::make_unique<ScratchFolder>();
-        ASSERT_FALSE(folder->path.empty());
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        folder.reset();
-    }
-
     // Starts the editor with the help screen taken away, one frame drawn.
     testApp* startEditor(bool hideHelp = true) {
         app = start(new testApp);
@@ -104,8 +84,16 @@ protected:
         return std::string();
     }
 
+    // Starts capturing standard output; panelOutput() ends it.
+    void capture() { captured = std::make_unique<CapturedStdout>(); }
+    std::string panelOutput() {
+        std::string out = captured ? captured->text() : "(nothing captured)";
+        captured.reset();
+        return panelLines(out);
+    }
+
     testApp* app = nullptr;
-    std::unique_ptr<ScratchFolder> folder;
+    std::unique_ptr<CapturedStdout> captured;
 };
 
 // The file written from page 1 with every setting at its start value.
@@ -174,7 +162,7 @@ TEST_F(PanelTest, SaveSettingsWritesTheWholeFileOncePerPress) {
     frame();
     std::string out = panelOutput();
     EXPECT_EQ(out, kSavedLine);
-    std::string text = readFile("data/ofxSimpleGuiToo.xml");
+    std::string text = readBytes("data/ofxSimpleGuiToo.xml");
     EXPECT_EQ(text, kStartFile);
     EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml.bak"));
 
@@ -193,103 +181,107 @@ TEST_F(PanelTest, SaveSettingsWritesTheWholeFileOncePerPress) {
     EXPECT_EQ(panelOutput(), "");
 }
 
-TEST_F(PanelTest, BackupHeldWritesBothFilesEveryFrame) {
+class PanelBackupHeldTest : public PanelTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PanelBackupHeldTest, BackupHeldWritesBothFilesEveryFrame) {
+    const int n = GetParam();
     startEditor();
     auto& backup = control("Backup XML");
-    for (int n : {1, 4}) {
-        SCOPED_TRACE(n);
-        std::remove("data/ofxSimpleGuiToo.xml");
-        std::remove("data/ofxSimpleGuiToo.xml.bak");
-        capture();
-        window.mousePress(centreX(backup), centreY(backup));
-        for (int i = 0; i < n; ++i) {
-            app->zoom = 200 + i;  // each write sees the zoom of its own frame
-            frame();
-            const std::string value = "<value>" + std::to_string(200 + i) + "</value>";
-            EXPECT_NE(readFile("data/ofxSimpleGuiToo.xml").find(value), std::string::npos) << i;
-            EXPECT_NE(readFile("data/ofxSimpleGuiToo.xml.bak").find(value), std::string::npos) << i;
-        }
-        window.mouseRelease(centreX(backup), centreY(backup));
+    capture();
+    window.mousePress(centreX(backup), centreY(backup));
+    for (int i = 0; i < n; ++i) {
+        app->zoom = 200 + i;  // each write sees the zoom of its own frame
         frame();
-        std::string out = panelOutput();
-        EXPECT_EQ(countOf(out, kSavedLine), static_cast<size_t>(n)) << out;
-        EXPECT_EQ(out.size(), n * kSavedLine.size()) << out;
-        std::string main = readFile("data/ofxSimpleGuiToo.xml");
-        EXPECT_EQ(readFile("data/ofxSimpleGuiToo.xml.bak"), main);
-        EXPECT_NE(main.find("<value>" + std::to_string(200 + n - 1) + "</value>"), std::string::npos) << main;
+        const std::string value = "<value>" + std::to_string(200 + i) + "</value>";
+        EXPECT_NE(readBytes("data/ofxSimpleGuiToo.xml").find(value), std::string::npos) << i;
+        EXPECT_NE(readBytes("data/ofxSimpleGuiToo.xml.bak").find(value), std::string::npos) << i;
     }
-
+    window.mouseRelease(centreX(backup), centreY(backup));
+    frame();
+    std::string out = panelOutput();
+    EXPECT_EQ(countOf(out, kSavedLine), static_cast<size_t>(n)) << out;
+    EXPECT_EQ(out.size(), n * kSavedLine.size()) << out;
+    std::string main = readBytes("data/ofxSimpleGuiToo.xml");
+    EXPECT_EQ(readBytes("data/ofxSimpleGuiToo.xml.bak"), main);
+    EXPECT_NE(main.find("<value>" + std::to_string(200 + n - 1) + "</value>"), std::string::npos) << main;
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, PanelBackupHeldTest, ::testing::Values(1, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Frames"; });
 
 // A hold ends at any release: elsewhere in the window, with the help screen
 // up (the panel not drawn), or while the panel is hidden (it hears nothing).
-TEST_F(PanelTest, AnyReleaseEndsAButtonHold) {
+struct HoldCase {
+    const char* name;
+    const char* button;
+    bool helpUp;        // "H" pressed while the button is held
+    bool hidePanel;     // Tab pressed while the button is held
+    bool onButton;      // released where the button is drawn
+    size_t heldWrites;  // two updates while held
+};
+
+const HoldCase kHoldCases[] = {
+    {"Backup XML released elsewhere", "Backup XML", false, false, false, 2},
+    {"Backup XML, help screen up, released on the button", "Backup XML", true, false, true, 2},
+    {"Backup XML, help screen up, released elsewhere", "Backup XML", true, false, false, 2},
+    {"Backup XML, panel hidden, released on the button", "Backup XML", false, true, true, 1},
+    {"Save Settings released elsewhere", "Save Settings", false, false, false, 1},
+    {"Save Settings, help screen up, released on the button", "Save Settings", true, false, true, 1},
+    {"Save Settings, panel hidden, released on the button", "Save Settings", false, true, true, 1},
+};
+
+class PanelHoldTest : public PanelTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(PanelHoldTest, AnyReleaseEndsAButtonHold) {
+    const HoldCase& c = GetParam();
     startEditor();
-    struct Case {
-        const char* button;
-        const char* what;
-        bool helpUp;      // "H" pressed while the button is held
-        bool hidePanel;   // Tab pressed while the button is held
-        bool onButton;    // released where the button is drawn
-        size_t heldWrites;  // two updates while held
-    };
-    const Case cases[] = {
-        {"Backup XML", "released elsewhere", false, false, false, 2},
-        {"Backup XML", "help screen up, released on the button", true, false, true, 2},
-        {"Backup XML", "help screen up, released elsewhere", true, false, false, 2},
-        {"Backup XML", "panel hidden, released on the button", false, true, true, 1},
-        {"Save Settings", "released elsewhere", false, false, false, 1},
-        {"Save Settings", "help screen up, released on the button", true, false, true, 1},
-        {"Save Settings", "panel hidden, released on the button", false, true, true, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + ", " + c.what);
-        auto& button = control(c.button);
-        const int bx = centreX(button), by = centreY(button);
-        capture();
-        window.mousePress(bx, by);
-        frame();
-        if (c.helpUp) {
-            window.keyPress('H');
-            window.keyRelease('H');
-        }
-        if (c.hidePanel) {
-            window.keyPress(9);
-            window.keyRelease(9);
-        }
-        frame();
-        if (c.onButton) window.mouseRelease(bx, by);
-        else window.mouseRelease(640, 600);
-        EXPECT_EQ(panelOutput(), [&] { std::string w; for (size_t i = 0; i < c.heldWrites; ++i) w += kSavedLine; return w; }());
-
-        // Nothing more is written, also once the panel shows again.
-        std::remove("data/ofxSimpleGuiToo.xml");
-        std::remove("data/ofxSimpleGuiToo.xml.bak");
-        capture();
-        frame();
-        if (c.helpUp) {
-            window.keyPress('x');  // any key takes the help screen away
-            window.keyRelease('x');
-        }
-        if (c.hidePanel) {
-            window.keyPress(9);
-            window.keyRelease(9);
-        }
-        for (int i = 0; i < 3; ++i) frame();
-        EXPECT_EQ(panelOutput(), "");
-        EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml"));
-        EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml.bak"));
-        EXPECT_FALSE(dynamic_cast<ofxSimpleGuiButton&>(button).held());
-
-        // The button works as before: one frame held, one write.
-        capture();
-        window.mousePress(bx, by);
-        frame();
-        window.mouseRelease(bx, by);
-        frame();
-        EXPECT_EQ(panelOutput(), kSavedLine);
+    auto& button = control(c.button);
+    const int bx = centreX(button), by = centreY(button);
+    capture();
+    window.mousePress(bx, by);
+    frame();
+    if (c.helpUp) {
+        window.keyPress('H');
+        window.keyRelease('H');
     }
+    if (c.hidePanel) {
+        window.keyPress(9);
+        window.keyRelease(9);
+    }
+    frame();
+    if (c.onButton) window.mouseRelease(bx, by);
+    else window.mouseRelease(640, 600);
+    EXPECT_EQ(panelOutput(), [&] { std::string w; for (size_t i = 0; i < c.heldWrites; ++i) w += kSavedLine; return w; }());
+
+    // Nothing more is written, also once the panel shows again.
+    std::remove("data/ofxSimpleGuiToo.xml");
+    std::remove("data/ofxSimpleGuiToo.xml.bak");
+    capture();
+    frame();
+    if (c.helpUp) {
+        window.keyPress('x');  // any key takes the help screen away
+        window.keyRelease('x');
+    }
+    if (c.hidePanel) {
+        window.keyPress(9);
+        window.keyRelease(9);
+    }
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(panelOutput(), "");
+    EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml"));
+    EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml.bak"));
+    EXPECT_FALSE(dynamic_cast<ofxSimpleGuiButton&>(button).held());
+
+    // The button works as before: one frame held, one write.
+    capture();
+    window.mousePress(bx, by);
+    frame();
+    window.mouseRelease(bx, by);
+    frame();
+    EXPECT_EQ(panelOutput(), kSavedLine);
 }
+
+INSTANTIATE_TEST_SUITE_P(Releases, PanelHoldTest, ::testing::ValuesIn(kHoldCases), ByCaseName());
 
 TEST_F(PanelTest, AutoSaveWritesAtEveryReleaseAndVisibilityChangeWhileShown) {
     startEditor();
@@ -298,7 +290,7 @@ TEST_F(PanelTest, AutoSaveWritesAtEveryReleaseAndVisibilityChangeWhileShown) {
     capture();
     click(autoSave);  // switching it on writes at the release of that click
     EXPECT_EQ(panelOutput(), kSavedLine);
-    EXPECT_NE(readFile("data/ofxSimpleGuiToo.xml").find("<doAutoSave>1</doAutoSave>"), std::string::npos);
+    EXPECT_NE(readBytes("data/ofxSimpleGuiToo.xml").find("<doAutoSave>1</doAutoSave>"), std::string::npos);
 
     frame();
     capture();
@@ -319,7 +311,7 @@ TEST_F(PanelTest, AutoSaveWritesAtEveryReleaseAndVisibilityChangeWhileShown) {
         capture();
         s.act();
         EXPECT_EQ(panelOutput(), s.out) << s.what;
-        EXPECT_NE(readFile("data/ofxSimpleGuiToo.xml").find(s.doDraw), std::string::npos) << s.what;
+        EXPECT_NE(readBytes("data/ofxSimpleGuiToo.xml").find(s.doDraw), std::string::npos) << s.what;
     }
 
     // Switching it off writes nothing, and later releases neither.
@@ -350,17 +342,14 @@ TEST_F(PanelTest, FailedWriteSaysSoAndCreatesNothing) {
 
 TEST_F(PanelTest, ExistingFileIsReplacedWhole) {
     startEditor();
-    {
-        std::ofstream old("data/ofxSimpleGuiToo.xml");
-        old << std::string(20000, 'x');
-    }
+    writeBytes("data/ofxSimpleGuiToo.xml", std::string(20000, 'x'));
     auto& save = control("Save Settings");
     capture();
     window.mousePress(centreX(save), centreY(save));
     frame();
     window.mouseRelease(centreX(save), centreY(save));
     panelOutput();
-    EXPECT_EQ(readFile("data/ofxSimpleGuiToo.xml"), kStartFile);
+    EXPECT_EQ(readBytes("data/ofxSimpleGuiToo.xml"), kStartFile);
 }
 
 TEST_F(PanelTest, SlidersShowTheirFieldWithSixDecimals) {

@@ -2,8 +2,10 @@
 // links stay, a write-protected file is left alone and the failure said.
 
 #include "fixtures/data_folder.h"
-#include "fixtures/unprivileged.h"
 #include "ofxSimpleGuiSettingsFile.h"
+#include "param_name.h"
+#include "fixtures/user_folder.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +26,6 @@ const std::string kOld = "<options>old</options>\n";
 const std::string kNew = "<options>\n    <doDraw>1</doDraw>\n</options>\n";
 const std::string kSavedLine = "ofxSimpleGuiToo::saveToXML( ofxSimpleGuiToo.xml )\n";
 
-void userFile(const std::string& path, const std::string& bytes, mode_t mode) {
-    writeBytes(path, bytes);
-    giveToOrdinaryUser(path);
-    chmod(path.c_str(), mode);
-}
-
 struct SettingsCase {
     const char* name;
     std::function<void()> arrange;
@@ -41,51 +37,47 @@ struct SettingsCase {
 
 std::vector<SettingsCase> settingsCases() {
     return {
-        {"plain files", [] { userFile(kMain, kOld, 0644); }, true, kSavedLine, {{kMain, kNew}, {kBak, kNew}}, {}},
-        {"a write-protected settings file", [] { userFile(kMain, kOld, 0444); }, false,
+        {"plain files", [] { writeUserFile(kMain, kOld, 0644); }, true, kSavedLine, {{kMain, kNew}, {kBak, kNew}}, {}},
+        {"a write-protected settings file", [] { writeUserFile(kMain, kOld, 0444); }, false,
          "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml: data/ofxSimpleGuiToo.xml is not writable: "
          "Permission denied\n",
          {{kMain, kOld}, {kBak, kNew}}, {}},
-        {"a write-protected backup", [] { userFile(kBak, kOld, 0444); }, false,
+        {"a write-protected backup", [] { writeUserFile(kBak, kOld, 0444); }, false,
          kSavedLine + "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml.bak: data/ofxSimpleGuiToo.xml.bak is "
                       "not writable: Permission denied\n",
          {{kMain, kNew}, {kBak, kOld}}, {}},
         {"both linked to files elsewhere",
          [] {
-             userFile("elsewhere/settings.xml", kOld, 0644);
+             writeUserFile("elsewhere/settings.xml", kOld, 0644);
              fs::create_symlink("../elsewhere/settings.xml", kMain);
              fs::create_symlink("../elsewhere/settings.bak", kBak);
          },
          true, kSavedLine, {{"elsewhere/settings.xml", kNew}, {"elsewhere/settings.bak", kNew}}, {kMain, kBak}},
         {"a backup with a second hard link",
          [] {
-             userFile(kBak, kOld, 0644);
+             writeUserFile(kBak, kOld, 0644);
              fs::create_hard_link(kBak, "elsewhere/also.bak");
          },
          true, kSavedLine, {{kBak, kNew}, {"elsewhere/also.bak", kNew}}, {}},
     };
 }
 
-TEST(SettingsFile, WritesKeepLinksAndLeaveProtectedFilesAlone) {
-    for (const SettingsCase& c : settingsCases()) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        ASSERT_FALSE(folder.path.empty());
-        ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
-        fs::create_directory("elsewhere");
-        ASSERT_TRUE(giveToOrdinaryUser("data"));
-        ASSERT_TRUE(giveToOrdinaryUser("elsewhere"));
-        c.arrange();
+class SettingsFile : public UserFolderTest<SettingsCase> {};
 
-        std::string report = runAsOrdinaryUser([] {
-            bool ok = false;
-            std::string out = stdoutOf([&] { ok = ofxSimpleGuiWriteSettings("ofxSimpleGuiToo.xml", kNew, true); });
-            return std::string(ok ? "written|" : "failed|") + out;
-        });
-        EXPECT_EQ(report, (c.written ? "written|" : "failed|") + c.printed);
-        for (const auto& f : c.files) EXPECT_EQ(readBytes(f.first), f.second) << f.first;
-        for (const std::string& link : c.links) EXPECT_TRUE(fs::is_symlink(link)) << link;
-    }
+TEST_P(SettingsFile, WritesKeepLinksAndLeaveProtectedFilesAlone) {
+    const SettingsCase& c = GetParam();
+    c.arrange();
+
+    std::string report = runAsOrdinaryUser([] {
+        bool ok = false;
+        std::string out = stdoutOf([&] { ok = ofxSimpleGuiWriteSettings("ofxSimpleGuiToo.xml", kNew, true); });
+        return std::string(ok ? "written|" : "failed|") + out;
+    });
+    EXPECT_EQ(report, (c.written ? "written|" : "failed|") + c.printed);
+    for (const auto& f : c.files) EXPECT_EQ(readBytes(f.first), f.second) << f.first;
+    for (const std::string& link : c.links) EXPECT_TRUE(fs::is_symlink(link)) << link;
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFile, ::testing::ValuesIn(settingsCases()), ByCaseName());
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Start-up: the start values, the panel's pages and controls, the outline.
 
 #include "headless_fixture.h"
-#include "scratch_env.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <cstdlib>
@@ -14,19 +14,7 @@
 namespace {
 
 // Runs the test in a fresh folder holding an empty data/.
-class SetupTest : public HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        folder = std::make_unique<ScratchFolder>();
-        ASSERT_FALSE(folder->path.empty());
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        folder.reset();
-    }
-    std::unique_ptr<ScratchFolder> folder;
-};
+class SetupTest : public HeadlessInFolderTest {};
 
 const std::vector<ofxPoint2f> kFourPoints = {ofxPoint2f(0, -1), ofxPoint2f(1, -1), ofxPoint2f(1, 1), ofxPoint2f(0, 1)};
 
@@ -53,17 +41,24 @@ TEST_F(SetupTest, StartValues) {
     EXPECT_TRUE(app->showHelp);
 }
 
-TEST_F(SetupTest, OriginFromTheWindowSizeAtStart) {
-    struct Case { int w, h; float ox, oy; };
-    for (Case c : {Case{1280, 720, 640, 360}, Case{1279, 719, 639, 359}}) {
-        ofLoop::reset();
-        ofSetupOpenGL(&window, c.w, c.h, OF_WINDOW);
-        auto* app = new testApp;
-        ofRunApp(app);
-        EXPECT_EQ(app->origin, ofxPoint2f(c.ox, c.oy)) << c.w << "x" << c.h;
-        ofLoop::runExitHandler();
-    }
+struct WindowSize { int w, h; float ox, oy; };
+
+class SetupOriginTest : public SetupTest, public ::testing::WithParamInterface<WindowSize> {};
+
+// Before the window system reports any size: the size the window was made with.
+TEST_P(SetupOriginTest, OriginFromTheWindowSizeAtStart) {
+    const WindowSize c = GetParam();
+    open(c.w, c.h);
+    auto* app = new testApp;
+    ofRunApp(app);
+    EXPECT_EQ(app->origin, ofxPoint2f(c.ox, c.oy));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SetupOriginTest,
+                         ::testing::Values(WindowSize{1280, 720, 640, 360}, WindowSize{1279, 719, 639, 359}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 TEST_F(SetupTest, PanelVisibleOnPageOneAndListening) {
     auto* app = new testApp;
@@ -88,9 +83,8 @@ TEST_F(SetupTest, PanelVisibleOnPageOneAndListening) {
 }
 
 TEST_F(SetupTest, PagesAndControlsInOrder) {
-    testing::internal::CaptureStdout();
-    auto* app = start(new testApp);
-    std::string out = testing::internal::GetCapturedStdout();
+    testApp* app = nullptr;
+    const std::string out = stdoutOf([&] { app = start(new testApp); });
 
     struct Expect { std::string kind, label; };
     const std::vector<std::vector<Expect>> pages = {

@@ -8,7 +8,8 @@
 
 #include "headless_fixture.h"
 #include "sanitizer_build.h"
-#include "scratch_env.h"
+#include "support/scratch_folder.h"
+#include "support/stdout_capture.h"
 #include "testApp.h"
 
 #include <algorithm>

@@ -2,18 +2,19 @@
 // (kept whole on every failure, unreadable files never overwritten).
 
 #include "fixtures/data_folder.h"
-#include "fixtures/unprivileged.h"
 #include "ofxXmlNesting.h"
 #include "ofxXmlSettings.h"
+#include "param_name.h"
+#include "support/file_size_limit.h"
+#include "fixtures/user_folder.h"
+#include "support/ordinary_user.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,13 +31,6 @@ protected:
     ScratchFolder folder;
     ofxXmlSettings xml;
 };
-
-std::vector<std::string> filesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // ---- cursor and paths ----------------------------------------------------
 
@@ -246,7 +240,7 @@ TEST_F(XmlSettingsTest, SavesAndLoadsSeveralTopLevelElementsUnderData) {
         "<Shape />\n"
         "<Animation>\n    <Meta>\n        <Date>6/3/2010</Date>\n    </Meta>\n</Animation>\n";
     EXPECT_EQ(readBytes(kFile), expected);
-    EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
 
     ofxXmlSettings back;
     ASSERT_TRUE(back.loadFile("SavedShapes.xml"));
@@ -313,7 +307,7 @@ TEST_F(XmlSettingsTest, AnEmptyFileIsAnEmptyDocument) {
         EXPECT_EQ(out, "");
         doc.addTag("a");
         ASSERT_TRUE(doc.saveFile("SavedShapes.xml"));
-        EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+        EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
     }
 }
 
@@ -344,38 +338,38 @@ std::vector<Unreadable> unreadableFiles() {
     };
 }
 
-TEST_F(XmlSettingsTest, AnUnreadableFileIsReportedAndKeptByteForByteBeforeTheFirstSave) {
-    for (const Unreadable& u : unreadableFiles()) {
-        SCOPED_TRACE(u.name);
-        fs::remove_all("data");
-        fs::create_directory("data");
-        writeBytes(kFile, u.bytes);
+class XmlUnreadableFileTest : public XmlSettingsTest, public ::testing::WithParamInterface<Unreadable> {};
 
-        ofxXmlSettings doc;
-        bool ok = true;
-        std::string out = stdoutOf([&] { ok = doc.loadFile("SavedShapes.xml"); });
-        EXPECT_FALSE(ok);
-        EXPECT_EQ(out.find("data/SavedShapes.xml cannot be read ("), 0u) << out;
-        EXPECT_NE(out.find(u.reason), std::string::npos) << out;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-        EXPECT_EQ(doc.toString(), "");  // nothing half-read
-        EXPECT_EQ(doc.getPushLevel(), 0);
-        EXPECT_EQ(readBytes(kFile), u.bytes);  // reading alone touches nothing
+TEST_P(XmlUnreadableFileTest, IsReportedAndKeptByteForByteBeforeTheFirstSave) {
+    const Unreadable& u = GetParam();
+    writeBytes(kFile, u.bytes);
 
-        doc.addTag("Animation");
-        out = stdoutOf([&] { ok = doc.saveFile("SavedShapes.xml"); });
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(out, "data/SavedShapes.xml could not be read at start-up: kept as data/SavedShapes.xml.unreadable-1\n");
-        EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), u.bytes);
-        EXPECT_EQ(readBytes(kFile), "<Animation />\n");
+    ofxXmlSettings doc;
+    bool ok = true;
+    std::string out = stdoutOf([&] { ok = doc.loadFile("SavedShapes.xml"); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(out.find("data/SavedShapes.xml cannot be read ("), 0u) << out;
+    EXPECT_NE(out.find(u.reason), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(doc.toString(), "");  // nothing half-read
+    EXPECT_EQ(doc.getPushLevel(), 0);
+    EXPECT_EQ(readBytes(kFile), u.bytes);  // reading alone touches nothing
 
-        // Only the first save sets it aside.
-        out = stdoutOf([&] { ok = doc.saveFile("SavedShapes.xml"); });
-        EXPECT_TRUE(ok);
-        EXPECT_EQ(out, "");
-        EXPECT_EQ((filesIn("data")), (std::vector<std::string>{"SavedShapes.xml", "SavedShapes.xml.unreadable-1"}));
-    }
+    doc.addTag("Animation");
+    out = stdoutOf([&] { ok = doc.saveFile("SavedShapes.xml"); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out, "data/SavedShapes.xml could not be read at start-up: kept as data/SavedShapes.xml.unreadable-1\n");
+    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), u.bytes);
+    EXPECT_EQ(readBytes(kFile), "<Animation />\n");
+
+    // Only the first save sets it aside.
+    out = stdoutOf([&] { ok = doc.saveFile("SavedShapes.xml"); });
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ((namesIn("data")), (std::vector<std::string>{"SavedShapes.xml", "SavedShapes.xml.unreadable-1"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, XmlUnreadableFileTest, ::testing::ValuesIn(unreadableFiles()), ByCaseName());
 
 TEST_F(XmlSettingsTest, AKeptFileIsNeverOverwrittenByTheNextOne) {
     writeBytes("data/SavedShapes.xml.unreadable-1", "first");
@@ -455,7 +449,7 @@ TEST_F(XmlSettingsTest, ADirectoryInTheFilesPlaceAfterStartUpIsNotReplaced) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot replace data/SavedShapes.xml: Is a directory)\n");
     EXPECT_TRUE(fs::is_directory(kFile));
-    EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});  // no temporary left over
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});  // no temporary left over
 }
 
 // What a save does where permissions, links or owners decide. Each case: set
@@ -475,17 +469,12 @@ struct PermissionCase {
 std::vector<PermissionCase> permissionCases() {
     const std::string notWritable =
         "Could not save data/SavedShapes.xml (data/SavedShapes.xml is not writable: Permission denied)\n";
-    auto userFile = [](const std::string& path, const std::string& bytes, mode_t mode) {
-        writeBytes(path, bytes);
-        giveToOrdinaryUser(path);
-        chmod(path.c_str(), mode);
-    };
     return {
-        {"a write-protected file, then made writable", [=] { userFile(kFile, "<old />\n", 0444); },
+        {"a write-protected file, then made writable", [=] { writeUserFile(kFile, "<old />\n", 0444); },
          [] { chmod(kFile, 0644); }, "", notWritable, "", kFile, "<old />\n<new />\n", ""},
         {"a writable file in a read-only folder",
          [=] {
-             userFile(kFile, "<old />\n", 0644);
+             writeUserFile(kFile, "<old />\n", 0644);
              chmod("data", 0555);
          },
          [] {}, "", "", "", kFile, "<old />\n<new />\n", ""},
@@ -495,7 +484,7 @@ std::vector<PermissionCase> permissionCases() {
          "<new />\n", ""},
         {"the folder closed at start-up, then opened",
          [=] {
-             userFile(kFile, "<old />\n", 0644);
+             writeUserFile(kFile, "<old />\n", 0644);
              chmod("data", 0);
          },
          [] { chmod("data", 0755); },
@@ -507,7 +496,7 @@ std::vector<PermissionCase> permissionCases() {
          "<new />\n", "<old />\n"},
         {"a link to a file elsewhere",
          [=] {
-             userFile("elsewhere/real.xml", "<old />\n", 0644);
+             writeUserFile("elsewhere/real.xml", "<old />\n", 0644);
              fs::create_symlink("../elsewhere/real.xml", kFile);
          },
          [] {}, "", "", "", "elsewhere/real.xml", "<old />\n<new />\n", ""},
@@ -516,37 +505,33 @@ std::vector<PermissionCase> permissionCases() {
     };
 }
 
-TEST(XmlSettingsPermissions, SavesKeepLinksAndProtectedFilesAndPendingRecordsReachTheFile) {
-    for (const PermissionCase& c : permissionCases()) {
-        SCOPED_TRACE(c.name);
-        ScratchFolder folder;
-        ASSERT_FALSE(folder.path.empty());
-        ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
-        fs::create_directory("elsewhere");
-        ASSERT_TRUE(giveToOrdinaryUser("data"));
-        ASSERT_TRUE(giveToOrdinaryUser("elsewhere"));
-        c.arrange();
-        const bool link = fs::is_symlink(kFile);
+class XmlSettingsPermissions : public UserFolderTest<PermissionCase> {};
 
-        std::string report = runAsOrdinaryUser([&] {
-            ofxXmlSettings xml;
-            std::string load = stdoutOf([&] { xml.loadFile("SavedShapes.xml"); });
-            xml.addTag("new");
-            std::string first = stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
-            c.fix();
-            std::string second = stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
-            return load + "|" + first + "|" + second;
-        });
-        chmod("data", 0755);
-        EXPECT_EQ(report, c.atLoad + "|" + c.firstSave + "|" + c.secondSave);
-        EXPECT_EQ(readBytes(c.real), c.final);
-        EXPECT_EQ(fs::is_symlink(kFile), link);
-        if (!c.kept.empty()) {
-            EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), c.kept);
-        }
-        EXPECT_EQ(fs::exists("data/SavedShapes.xml.unreadable-1"), !c.kept.empty());
+TEST_P(XmlSettingsPermissions, SavesKeepLinksAndProtectedFilesAndPendingRecordsReachTheFile) {
+    const PermissionCase& c = GetParam();
+    c.arrange();
+    const bool link = fs::is_symlink(kFile);
+
+    std::string report = runAsOrdinaryUser([&] {
+        ofxXmlSettings xml;
+        std::string load = stdoutOf([&] { xml.loadFile("SavedShapes.xml"); });
+        xml.addTag("new");
+        std::string first = stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
+        c.fix();
+        std::string second = stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
+        return load + "|" + first + "|" + second;
+    });
+    chmod("data", 0755);
+    EXPECT_EQ(report, c.atLoad + "|" + c.firstSave + "|" + c.secondSave);
+    EXPECT_EQ(readBytes(c.real), c.final);
+    EXPECT_EQ(fs::is_symlink(kFile), link);
+    if (!c.kept.empty()) {
+        EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), c.kept);
     }
+    EXPECT_EQ(fs::exists("data/SavedShapes.xml.unreadable-1"), !c.kept.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, XmlSettingsPermissions, ::testing::ValuesIn(permissionCases()), ByCaseName());
 
 // Root saving over a file of another user leaves it that user's file.
 TEST_F(XmlSettingsTest, RootSavingOverAnotherUsersFileKeepsItsOwnerAndMode) {
@@ -579,24 +564,6 @@ TEST_F(XmlSettingsTest, AnUnreadableFileBehindALinkIsKeptBesideItself) {
     EXPECT_TRUE(fs::is_symlink(kFile));
 }
 
-// Holds the process's file size limit low while it lives: writes past it fail
-// with EFBIG (for every user, the superuser too).
-struct FileSizeLimit {
-    rlimit saved{};
-    void (*oldHandler)(int);
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit low = saved;
-        low.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &low);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-    }
-};
-
 TEST_F(XmlSettingsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     const std::string original = placeFixture("two_records.xml");
     ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
@@ -613,7 +580,7 @@ TEST_F(XmlSettingsTest, AWriteThatFailsHalfwayLeavesTheOldFileWhole) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot write data/SavedShapes.xml: File too large)\n");
     EXPECT_EQ(readBytes(kFile), original);
-    EXPECT_EQ(filesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
 
     EXPECT_TRUE(xml.saveFile("SavedShapes.xml"));
     EXPECT_EQ(readBytes(kFile), whole);

@@ -15,7 +15,7 @@ public:
     void keyPressed(ofKeyEventArgs& e);
     void keyReleased(ofKeyEventArgs& e);
 
-    // No range check: the caller passes 0 to 511.
+    // A code outside 0 to NUM_KEYS - 1 is never down.
     bool isKeyDown(int key) const;
 
     // The modifier state as of the input event being handled.

@@ -72,6 +72,8 @@ private:
     void changing(const TiXmlNode* node);  // before anything in node changes
     void forgetPrinted();
     void clearDocument();
+    std::string parse(std::string text);
+    bool refuseUnreadable(const std::string& path, const std::string& reason);
     bool setAsideUnreadable(const std::string& path);
 
     TiXmlDocument doc_;

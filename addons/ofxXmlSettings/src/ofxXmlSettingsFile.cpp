@@ -118,59 +118,57 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     std::string text;
     int err = 0;
     if (!readWholeFile(path, text, err)) {
-        if (err == ENOENT) {
-            if (unreadablePath_ == path) unreadablePath_.clear();
-            return false;  // nothing there: the document stays as it was
-        }
-        clearDocument();
-        unreadablePath_ = path;
-        std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n",
-                    path.c_str(), std::strerror(err));
-        return false;
+        if (err != ENOENT) return refuseUnreadable(path, std::strerror(err));
+        if (unreadablePath_ == path) unreadablePath_.clear();
+        return false;  // nothing there: the document stays as it was
     }
+    const std::string reason = parse(std::move(text));
+    if (!reason.empty()) return refuseUnreadable(path, reason);
+    if (unreadablePath_ == path) unreadablePath_.clear();
+    return true;
+}
 
+// Reads the file's text into the document anew: "", or why it cannot be read.
+std::string ofxXmlSettings::parse(std::string text) {
     clearDocument();
     hadSignature_ = text.compare(0, 3, SIGNATURE) == 0;
     text = normaliseLineEnds(std::move(text));
 
-    std::string reason;
-    if (xmlNestingDepth(text, MAX_NESTING) > MAX_NESTING) {
-        reason = "elements nested deeper than " + std::to_string(MAX_NESTING) + " levels";
-    } else if (std::memchr(text.data(), '\0', text.size())) {
-        reason = "a zero byte at line " + std::to_string(lineOf(text, text.find('\0')));
-    } else if (onlyWhiteSpace(text, hadSignature_ ? 3 : 0)) {
-        // An empty file holds nothing to lose: an empty document.
-    } else {
-        // TinyXML steps over a multi-byte character by its lead byte alone, so a
-        // file ending in a lone lead byte would walk past the terminator: a
-        // few zero bytes beyond the text stop it there.
-        const size_t length = text.size();
-        text.append(4, '\0');
-        const char* end = doc_.Parse(text.c_str());
-        text.resize(length);
-        if (doc_.Error()) {
-            reason = std::string(doc_.ErrorDesc()) + " at line " + std::to_string(doc_.ErrorRow()) + ", column " +
-                     std::to_string(doc_.ErrorCol());
-        } else if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str()))) {
-            // The parser stops quietly at text it cannot place at the top level.
-            reason = "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
-        } else if (!writesBackAsRead(doc_, printed())) {
-            // TinyXML is lenient with some broken markup (a declaration that
-            // swallows the rest of the file, say) and would print it so that the
-            // next start reads something else: saving over it would lose records.
-            reason = "TinyXML would not write it back as it reads it";
-        }
-    }
+    if (xmlNestingDepth(text, MAX_NESTING) > MAX_NESTING)
+        return "elements nested deeper than " + std::to_string(MAX_NESTING) + " levels";
+    if (std::memchr(text.data(), '\0', text.size()))
+        return "a zero byte at line " + std::to_string(lineOf(text, text.find('\0')));
+    // An empty file holds nothing to lose: an empty document.
+    if (onlyWhiteSpace(text, hadSignature_ ? 3 : 0)) return "";
 
-    if (!reason.empty()) {
-        clearDocument();
-        unreadablePath_ = path;
-        std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n",
-                    path.c_str(), reason.c_str());
-        return false;
-    }
-    if (unreadablePath_ == path) unreadablePath_.clear();
-    return true;
+    // TinyXML steps over a multi-byte character by its lead byte alone, so a
+    // file ending in a lone lead byte would walk past the terminator: a few
+    // zero bytes beyond the text stop it there.
+    const size_t length = text.size();
+    text.append(4, '\0');
+    const char* end = doc_.Parse(text.c_str());
+    text.resize(length);
+    if (doc_.Error())
+        return std::string(doc_.ErrorDesc()) + " at line " + std::to_string(doc_.ErrorRow()) + ", column " +
+               std::to_string(doc_.ErrorCol());
+    // The parser stops quietly at text it cannot place at the top level.
+    if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str())))
+        return "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
+    // TinyXML is lenient with some broken markup (a declaration that swallows
+    // the rest of the file, say) and would print it so that the next start
+    // reads something else: saving over it would lose records.
+    if (!writesBackAsRead(doc_, printed())) return "TinyXML would not write it back as it reads it";
+    return "";
+}
+
+// A file that is there but cannot be read: the document is left empty, the
+// file is left as it is, and the next save keeps it aside first.
+bool ofxXmlSettings::refuseUnreadable(const std::string& path, const std::string& reason) {
+    clearDocument();
+    unreadablePath_ = path;
+    std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n", path.c_str(),
+                reason.c_str());
+    return false;
 }
 
 void ofxXmlSettings::clearDocument() {
