@@ -163,7 +163,7 @@ class ReplaceFileContent : public UserFolderTest<ReplaceCase> {};
 
 TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
     const ReplaceCase& c = GetParam();
-    if (c.needsRoot && geteuid() != 0) GTEST_SKIP() << "arranging it takes root";
+    if (c.needsRoot) ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
     mode_t mask = umask(022);
     umask(mask);
     c.arrange();

@@ -535,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Files, XmlSettingsPermissions, ::testing::ValuesIn(perm
 
 // Root saving over a file of another user leaves it that user's file.
 TEST_F(XmlSettingsTest, RootSavingOverAnotherUsersFileKeepsItsOwnerAndMode) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a file of another user";
+    ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
     writeBytes(kFile, "<old />\n");
     ASSERT_EQ(chown(kFile, 65534, 65534), 0);
     ASSERT_EQ(chmod(kFile, 0600), 0);
