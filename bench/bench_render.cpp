@@ -31,19 +31,15 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kSegments = 1000;
 
-struct P {
-    float x, y;
-};
-
 // The right half of a circle of radius 300 about the origin, top to bottom,
 // as anchor, handle, handle, anchor ... (3 * segments + 1 points).
-std::vector<P> keyFrame(int segments = kSegments, double r = 300.0) {
+std::vector<ofxPoint2f> keyFrame(int segments = kSegments, double r = 300.0) {
     const double step = M_PI / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0) * r;  // handle length of a circular arc
-    std::vector<P> p;
+    std::vector<ofxPoint2f> p;
     for (int i = 0; i <= segments; ++i) {
         const double a = -M_PI / 2 + i * step;
-        const P anchor{static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))};
+        const ofxPoint2f anchor(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)));
         const double tx = -std::sin(a), ty = std::cos(a);
         if (i > 0) p.push_back({static_cast<float>(anchor.x - k * tx), static_cast<float>(anchor.y - k * ty)});
         p.push_back(anchor);
@@ -53,18 +49,12 @@ std::vector<P> keyFrame(int segments = kSegments, double r = 300.0) {
 }
 
 // The outline as the editor records it: it and its mirror image, filled.
-void recordFrame(const std::vector<P>& p) {
+void recordFrame(const std::vector<ofxPoint2f>& p) {
     ofBeginFrameRecording(kWidth, kHeight);
     ofSetColor(255, 255, 255);
-    ofFill();
     ofPushMatrix();
     ofTranslate(kWidth / 2, kHeight / 2, 0);
-    const int n = static_cast<int>(p.size());
-    ofBeginShape();
-    ofVertex(p[0].x, p[0].y);
-    for (int i = 1; i < n; i += 3) ofBezierVertex(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, p[i + 2].x, p[i + 2].y);
-    for (int j = n - 2; j > 0; j -= 3) ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
-    ofEndShape(true);
+    drawMirroredOutline(p, true);
     ofPopMatrix();
 }
 
@@ -76,9 +66,9 @@ const ofPrimitive& outlinePrimitive() {
 
 // Nudges the middle anchor by a 1/1024 pixel each call: another outline every frame.
 struct Nudger {
-    std::vector<P> p = keyFrame();
+    std::vector<ofxPoint2f> p = keyFrame();
     float nudge = 0.0f;
-    const std::vector<P>& next() {
+    const std::vector<ofxPoint2f>& next() {
         nudge += 1.0f / 1024.0f;
         p[p.size() / 2].x = 300.0f + nudge;
         return p;
@@ -140,7 +130,7 @@ struct Editor : HeadlessSession {
         open(kWidth, kHeight);
         app = start(new testApp);
         app->showHelp = false;
-        const std::vector<P> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
+        const std::vector<ofxPoint2f> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
         app->startShape.clear();
         app->endShape.clear();
         for (size_t i = 0; i < a.size(); ++i) {

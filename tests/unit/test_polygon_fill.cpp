@@ -5,6 +5,7 @@
 #include "ofGraphics.h"
 #include "ofPolygonFill.h"
 #include "pixel_reference.h"
+#include "testApp.h"
 
 #include <gtest/gtest.h>
 
@@ -91,22 +92,17 @@ TEST(PolygonFill, DegenerateInputFillsNothingAndDoesNotFail) {
               std::vector<unsigned char>(64 * 64, 1));
 }
 
-// The kit records the outline the way the editor draws it (mirrored, 20
-// samples per cubic, each cubic's first sample repeating the vertex before
-// it), and the recorded fill is compared with the reference.
+// The outline recorded as the editor draws it (mirrored, 20 samples per
+// cubic, each cubic's first sample repeating the vertex before it), and the
+// recorded fill compared with the reference.
 const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty) {
+    std::vector<ofxPoint2f> half;
+    for (const ofVertex2& q : p) half.push_back(ofxPoint2f(q.x, q.y));
     ofBeginFrameRecording(1280, 720);
     ofSetColor(255, 255, 255);
-    ofFill();
     ofPushMatrix();
     ofTranslate(tx, ty);
-    const int n = static_cast<int>(p.size());
-    ofBeginShape();
-    ofVertex(p[0].x, p[0].y);
-    for (int k = 1; k < n; k += 3) ofBezierVertex(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y, p[k + 2].x, p[k + 2].y);
-    for (int j = n - 2; j > 0; j -= 3)
-        ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
-    ofEndShape(true);
+    drawMirroredOutline(half, true);
     ofPopMatrix();
     return ofGetFrameDrawList().primitives.back();
 }
