@@ -94,15 +94,16 @@ TEST(PolygonFill, DegenerateInputFillsNothingAndDoesNotFail) {
 
 // The outline recorded as the editor draws it (mirrored, 20 samples per
 // cubic, each cubic's first sample repeating the vertex before it), and the
-// recorded fill compared with the reference.
-const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty) {
+// recorded fill compared with the reference. Unfilled, it is the same
+// vertices as a line, with no pixels.
+const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty, bool fill = true) {
     std::vector<ofxPoint2f> half;
     for (const ofVertex2& q : p) half.push_back(ofxPoint2f(q.x, q.y));
     ofBeginFrameRecording(1280, 720);
     ofSetColor(255, 255, 255);
     ofPushMatrix();
     ofTranslate(tx, ty);
-    drawMirroredOutline(half, true);
+    drawMirroredOutline(half, fill);
     ofPopMatrix();
     return ofGetFrameDrawList().primitives.back();
 }
@@ -129,6 +130,11 @@ TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
         const PixelMap got = paint(p.pixels, 1280, 720);
         EXPECT_EQ(got, want) << c.what << ": " << pixelDifference(want, got);
         EXPECT_GE(std::count(got.lit.begin(), got.lit.end(), 1), c.atLeast) << c.what;
+        const std::vector<ofVertex2> filledVertices = p.vertices;
+        const ofPrimitive& line = recordMirrored(c.keyFrame, c.tx, c.ty, false);
+        EXPECT_EQ(line.kind, ofPrimitiveKind::LineStrip) << c.what;
+        EXPECT_TRUE(line.vertices == filledVertices) << c.what << ": unfilled, the same vertices";
+        EXPECT_TRUE(line.pixels.empty()) << c.what;
     }
     // Curls cross themselves: some pixels inside the figure's hull are enclosed twice.
     const ofPrimitive& curls = recordMirrored(denseCurls(), 640, 360);
