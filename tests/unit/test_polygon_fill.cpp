@@ -164,16 +164,6 @@ struct RingCase {
     int px, py;  // the pixel it lies in
 };
 
-// Every pixel of the 7 x 7 ring about (px, py) once, nothing else.
-PixelMap ringAbout(int px, int py, int w, int h) {
-    PixelMap m{w, h, std::vector<unsigned char>(static_cast<size_t>(w) * h, 0)};
-    for (int y = py - 3; y <= py + 3; ++y)
-        for (int x = px - 3; x <= px + 3; ++x)
-            if ((x == px - 3 || x == px + 3 || y == py - 3 || y == py + 3) && x >= 0 && y >= 0 && x < w && y < h)
-                m.lit[static_cast<size_t>(y) * w + x] = 1;
-    return m;
-}
-
 TEST(PolygonFill, AnOutlinedSevenBySevenSquareIsTheRingAboutTheAnchorsPixel) {
     // The anchor lies in pixel floor(c + 3/8) along each axis.
     const RingCase cases[] = {
