@@ -108,19 +108,32 @@ const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, flo
     return ofGetFrameDrawList().primitives.back();
 }
 
+// Unlit pixels between the first and last lit one of rows 100 to 619.
+long holesInRows(const PixelMap& m) {
+    long holes = 0;
+    for (int y = 100; y < 620; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < m.width; ++x)
+            if (m.at(x, y)) last = x, first = first < 0 ? x : first;
+        for (int x = first + 1; x < last; ++x) holes += !m.at(x, y);
+    }
+    return holes;
+}
+
 TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
     struct Case {
         const char* what;
         std::vector<ofVertex2> keyFrame;
         float tx, ty;
         long atLeast;  // pixels lit, so that an empty fill cannot pass
+        bool enclosesTwice;  // regions inside the figure left unlit
     };
     const Case cases[] = {
-        {"circle of 1,000 segments", denseCircle(), 640, 360, 280000},
-        {"wavy concave outline", denseWavy(), 640, 360, 160000},
-        {"self-crossing curls", denseCurls(), 640, 360, 100000},
-        {"circle off a whole pixel", denseCircle(), 640.3f, 359.8f, 280000},
-        {"wavy, partly out of the window", denseWavy(), 1100, 150, 40000},
+        {"circle of 1,000 segments", denseCircle(), 640, 360, 280000, false},
+        {"wavy concave outline", denseWavy(), 640, 360, 160000, false},
+        {"self-crossing curls", denseCurls(), 640, 360, 100000, true},
+        {"circle off a whole pixel", denseCircle(), 640.3f, 359.8f, 280000, false},
+        {"wavy, partly out of the window", denseWavy(), 1100, 150, 40000, false},
     };
     for (const Case& c : cases) {
         const ofPrimitive& p = recordMirrored(c.keyFrame, c.tx, c.ty);
@@ -130,23 +143,16 @@ TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
         const PixelMap got = paint(p.pixels, 1280, 720);
         EXPECT_EQ(got, want) << c.what << ": " << pixelDifference(want, got);
         EXPECT_GE(std::count(got.lit.begin(), got.lit.end(), 1), c.atLeast) << c.what;
+        // Curls cross themselves: some pixels inside the figure's hull are enclosed twice.
+        if (c.enclosesTwice) {
+            EXPECT_GT(holesInRows(got), 1000) << "the curls enclose regions twice";
+        }
         const std::vector<ofVertex2> filledVertices = p.vertices;
         const ofPrimitive& line = recordMirrored(c.keyFrame, c.tx, c.ty, false);
         EXPECT_EQ(line.kind, ofPrimitiveKind::LineStrip) << c.what;
         EXPECT_TRUE(line.vertices == filledVertices) << c.what << ": unfilled, the same vertices";
         EXPECT_TRUE(line.pixels.empty()) << c.what;
     }
-    // Curls cross themselves: some pixels inside the figure's hull are enclosed twice.
-    const ofPrimitive& curls = recordMirrored(denseCurls(), 640, 360);
-    const PixelMap twice = oddRuleReference(curls.vertices, 640, 360, 1280, 720);
-    long holes = 0;
-    for (int y = 100; y < 620; ++y) {
-        int first = -1, last = -1;
-        for (int x = 0; x < 1280; ++x)
-            if (twice.at(x, y)) last = x, first = first < 0 ? x : first;
-        for (int x = first + 1; x < last; ++x) holes += !twice.at(x, y);
-    }
-    EXPECT_GT(holes, 1000) << "the curls enclose regions twice";
 }
 
 // Rows with the same runs merge: an axis-aligned rectangle is one rectangle of pixels.
