@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -31,19 +32,15 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kSegments = 1000;
 
-struct P {
-    float x, y;
-};
-
 // The right half of a circle of radius 300 about the origin, top to bottom,
 // as anchor, handle, handle, anchor ... (3 * segments + 1 points).
-std::vector<P> keyFrame(int segments = kSegments, double r = 300.0) {
+std::vector<ofxPoint2f> keyFrame(int segments = kSegments, double r = 300.0) {
     const double step = M_PI / segments;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0) * r;  // handle length of a circular arc
-    std::vector<P> p;
+    std::vector<ofxPoint2f> p;
     for (int i = 0; i <= segments; ++i) {
         const double a = -M_PI / 2 + i * step;
-        const P anchor{static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))};
+        const ofxPoint2f anchor(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a)));
         const double tx = -std::sin(a), ty = std::cos(a);
         if (i > 0) p.push_back({static_cast<float>(anchor.x - k * tx), static_cast<float>(anchor.y - k * ty)});
         p.push_back(anchor);
@@ -52,33 +49,28 @@ std::vector<P> keyFrame(int segments = kSegments, double r = 300.0) {
     return p;
 }
 
-// The outline as the editor records it: it and its mirror image, filled.
-void recordFrame(const std::vector<P>& p) {
+// The outline as the editor records it: it and its mirror image, filled
+// (which computes its pixels) or outlined (the same vertices, no pixels).
+void recordFrame(const std::vector<ofxPoint2f>& p, bool fill) {
     ofBeginFrameRecording(kWidth, kHeight);
     ofSetColor(255, 255, 255);
-    ofFill();
     ofPushMatrix();
     ofTranslate(kWidth / 2, kHeight / 2, 0);
-    const int n = static_cast<int>(p.size());
-    ofBeginShape();
-    ofVertex(p[0].x, p[0].y);
-    for (int i = 1; i < n; i += 3) ofBezierVertex(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, p[i + 2].x, p[i + 2].y);
-    for (int j = n - 2; j > 0; j -= 3) ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
-    ofEndShape(true);
+    drawMirroredOutline(p, fill);
     ofPopMatrix();
 }
 
 const ofPrimitive& outlinePrimitive() {
     for (const ofPrimitive& prim : ofGetFrameDrawList().primitives)
-        if (prim.kind == ofPrimitiveKind::Polygon) return prim;
+        if (prim.kind == ofPrimitiveKind::Polygon || prim.kind == ofPrimitiveKind::LineStrip) return prim;
     std::abort();
 }
 
 // Nudges the middle anchor by a 1/1024 pixel each call: another outline every frame.
 struct Nudger {
-    std::vector<P> p = keyFrame();
+    std::vector<ofxPoint2f> p = keyFrame();
     float nudge = 0.0f;
-    const std::vector<P>& next() {
+    const std::vector<ofxPoint2f>& next() {
         nudge += 1.0f / 1024.0f;
         p[p.size() / 2].x = 300.0f + nudge;
         return p;
@@ -91,7 +83,7 @@ void BM_KitOutlineFrame(benchmark::State& state) {
     const bool changed = state.range(0) != 0;
     Nudger shape;
     for (auto _ : state) {
-        recordFrame(changed ? shape.next() : shape.p);
+        recordFrame(changed ? shape.next() : shape.p, true);
         ofGLRender(ofGetFrameDrawList());
         glFinish();
     }
@@ -103,7 +95,7 @@ BENCHMARK(BM_KitOutlineFrame)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmar
 void BM_KitRecordOnly(benchmark::State& state) {
     Nudger shape;
     for (auto _ : state) {
-        recordFrame(shape.next());
+        recordFrame(shape.next(), true);
         benchmark::DoNotOptimize(outlinePrimitive().pixels.data());
     }
 }
@@ -111,7 +103,7 @@ BENCHMARK(BM_KitRecordOnly)->Unit(benchmark::kMillisecond);
 
 // The fill alone: what reusing an unchanged outline's pixels could save.
 void BM_KitFillOnly(benchmark::State& state) {
-    recordFrame(keyFrame());
+    recordFrame(keyFrame(), true);
     const ofPrimitive o = outlinePrimitive();
     std::vector<ofPixelRect> rects;
     for (auto _ : state) {
@@ -122,7 +114,7 @@ void BM_KitFillOnly(benchmark::State& state) {
 BENCHMARK(BM_KitFillOnly)->Unit(benchmark::kMillisecond);
 
 void BM_KitRenderOnly(benchmark::State& state) {
-    recordFrame(keyFrame());
+    recordFrame(keyFrame(), true);
     const ofDrawList& frame = ofGetFrameDrawList();
     for (auto _ : state) {
         ofGLRender(frame);
@@ -140,7 +132,7 @@ struct Editor : HeadlessSession {
         open(kWidth, kHeight);
         app = start(new testApp);
         app->showHelp = false;
-        const std::vector<P> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
+        const std::vector<ofxPoint2f> a = keyFrame(segments, 300.0), b = keyFrame(segments, 200.0);
         app->startShape.clear();
         app->endShape.clear();
         for (size_t i = 0; i < a.size(); ++i) {
@@ -185,6 +177,29 @@ BENCHMARK(BM_HelpSizedTextThroughBackend)->Unit(benchmark::kMillisecond);
 
 // --- bare OpenGL loops on the same vertices, no kit drawing
 
+// The outline recorded without fill: the vertices alone, so that a bare
+// loop computes only its own fill.
+const ofPrimitive& bareOutline(const std::vector<ofxPoint2f>& p) {
+    recordFrame(p, false);
+    return outlinePrimitive();
+}
+
+// The bare loops' outline must be the very vertices and translation the
+// kit fills, with no pixels computed for it.
+bool bareOutlineIsTheFilledOnesVertices() {
+    Nudger changed;
+    for (const std::vector<ofxPoint2f>& p : {keyFrame(), changed.next()}) {
+        recordFrame(p, true);
+        const ofPrimitive filled = outlinePrimitive();
+        const ofPrimitive& bare = bareOutline(p);
+        if (filled.kind != ofPrimitiveKind::Polygon || filled.pixels.empty() ||
+            bare.kind != ofPrimitiveKind::LineStrip || !bare.pixels.empty() || bare.vertices != filled.vertices ||
+            bare.state.tx != filled.state.tx || bare.state.ty != filled.state.ty)
+            return false;
+    }
+    return true;
+}
+
 void beginBareFrame() {
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
@@ -211,7 +226,7 @@ void drawRects(const std::vector<ofPixelRect>& rects) {
 
 // The smallest cost of drawing this fill: its pixel rectangles, computed once.
 void BM_BareRects(benchmark::State& state) {
-    recordFrame(keyFrame());
+    recordFrame(keyFrame(), true);
     const std::vector<ofPixelRect> rects = outlinePrimitive().pixels;
     for (auto _ : state) {
         beginBareFrame();
@@ -226,8 +241,7 @@ void BM_BareScanlineRects(benchmark::State& state) {
     Nudger shape;
     std::vector<ofPixelRect> rects;
     for (auto _ : state) {
-        recordFrame(shape.next());
-        const ofPrimitive& o = outlinePrimitive();
+        const ofPrimitive& o = bareOutline(shape.next());
         beginBareFrame();
         ofFillPixels(o.vertices, o.state.tx, o.state.ty, kWidth, kHeight, rects);
         drawRects(rects);
@@ -250,8 +264,7 @@ void BM_BareScanlineAlphaTexture(benchmark::State& state) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, kWidth, kHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, mask.data());
     for (auto _ : state) {
-        recordFrame(shape.next());
-        const ofPrimitive& o = outlinePrimitive();
+        const ofPrimitive& o = bareOutline(shape.next());
         beginBareFrame();
         ofFillPixels(o.vertices, o.state.tx, o.state.ty, kWidth, kHeight, rects);
         std::fill(mask.begin(), mask.end(), 0);
@@ -281,8 +294,7 @@ BENCHMARK(BM_BareScanlineAlphaTexture)->Unit(benchmark::kMillisecond);
 void BM_BareStencilThenCover(benchmark::State& state) {
     Nudger shape;
     for (auto _ : state) {
-        recordFrame(shape.next());
-        const ofPrimitive& o = outlinePrimitive();
+        const ofPrimitive& o = bareOutline(shape.next());
         beginBareFrame();
         glTranslatef(o.state.tx + 0.375f, o.state.ty + 0.375f, 0);
         glEnable(GL_STENCIL_TEST);
@@ -361,8 +373,7 @@ void BM_BareGLUTessellator(benchmark::State& state) {
     Glu glu;
     std::vector<ofVertex2> triangles;
     for (auto _ : state) {
-        recordFrame(shape.next());
-        const ofPrimitive& o = outlinePrimitive();
+        const ofPrimitive& o = bareOutline(shape.next());
         beginBareFrame();
         glu.triangles(o.vertices, triangles);
         drawTriangles(o, triangles);
@@ -374,8 +385,7 @@ BENCHMARK(BM_BareGLUTessellator)->Unit(benchmark::kMillisecond);
 
 // GLU's triangles computed once, drawn every frame.
 void BM_BareGLUTriangles(benchmark::State& state) {
-    recordFrame(keyFrame());
-    const ofPrimitive& o = outlinePrimitive();
+    const ofPrimitive& o = bareOutline(keyFrame());
     Glu glu;
     std::vector<ofVertex2> triangles;
     glu.triangles(o.vertices, triangles);
@@ -395,6 +405,10 @@ int main(int argc, char** argv) {
     glutInitWindowSize(kWidth, kHeight);
     glutCreateWindow("bench_render");
     ofGlxSetSwapInterval(0);
+    if (!bareOutlineIsTheFilledOnesVertices()) {
+        std::fputs("bench_render: the outline recorded without fill differs from the filled one\n", stderr);
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -15,6 +15,10 @@
 void lerpPoint(ofPoint& out, const ofPoint& a, const ofPoint& b, float t);
 // The point at t of one cubic segment, by de Casteljau's construction.
 ofPoint bezierPoint(const ofPoint& p0, const ofPoint& p1, const ofPoint& p2, const ofPoint& p3, float t);
+// The edited half p (whole segments, at least one) forwards, then its mirror
+// image about x = 0 back to the start, as one closed shape: filled, or
+// outlined with the same vertices. Drawn in the current colour and matrix.
+void drawMirroredOutline(const std::vector<ofxPoint2f>& p, bool fill);
 
 // The double click's reach on one segment s[0..3] in shape units, for a press
 // in pixels from the window centre at the given zoom.

@@ -55,8 +55,8 @@ void drawAxes(int cx, int cy) {
 // At least one segment, and whole segments only.
 bool drawable(const std::vector<ofxPoint2f>& p) { return p.size() >= 4 && (p.size() - 1) % 3 == 0; }
 
-// The edited half forwards, then its mirror image back to the start, as
-// one closed shape.
+}  // namespace
+
 void drawMirroredOutline(const std::vector<ofxPoint2f>& p, bool fill) {
     const int n = static_cast<int>(p.size());
     if (fill) ofFill();
@@ -70,8 +70,6 @@ void drawMirroredOutline(const std::vector<ofxPoint2f>& p, bool fill) {
         ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
     ofEndShape(true);
 }
-
-}  // namespace
 
 void testApp::draw() {
     const int cx = ofGetWidth() / 2;

@@ -26,6 +26,18 @@ inline PixelMap paint(const std::vector<ofPixelRect>& rects, int width, int heig
     return m;
 }
 
+// Each pixel of the 7 x 7 ring about pixel (px, py) once, as far as the
+// window reaches, and nothing else: what an anchor's square lights.
+inline PixelMap ringAbout(int px, int py, int width, int height) {
+    PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
+    for (int y = py - 3; y <= py + 3; ++y)
+        for (int x = px - 3; x <= px + 3; ++x)
+            if ((x == px - 3 || x == px + 3 || y == py - 3 || y == py + 3) && x >= 0 && y >= 0 && x < width &&
+                y < height)
+                m.lit[static_cast<size_t>(y) * width + x] = 1;
+    return m;
+}
+
 // Pixel (k, l) is lit when its centre (k + 1/8, l + 1/8) in window
 // coordinates is enclosed an odd number of times: an odd number of edges,
 // each with one end at y <= the centre's and the other below it, pass the

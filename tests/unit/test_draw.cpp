@@ -290,27 +290,6 @@ TEST_F(DrawTest, ADenseFilledOutlineLightsWhatTheOddRuleEnclosesPixelForPixel) {
     }
 }
 
-using Pixels = std::vector<std::pair<int, int>>;
-
-// The pixels an outlined square lights, row by row, each as often as it is lit.
-Pixels ringPixels(const ofPrimitive& p) {
-    Pixels out;
-    const PixelMap m = paint(p.pixels, 1280, 720);
-    for (int y = 0; y < 720; ++y)
-        for (int x = 0; x < 1280; ++x)
-            for (int n = 0; n < m.at(x, y); ++n) out.push_back({x, y});
-    return out;
-}
-
-// The 24 pixels of the 7 x 7 ring centred on pixel (px, py), row by row.
-Pixels ringAbout(int px, int py) {
-    Pixels out;
-    for (int y = py - 3; y <= py + 3; ++y)
-        for (int x = px - 3; x <= px + 3; ++x)
-            if (x == px - 3 || x == px + 3 || y == py - 3 || y == py + 3) out.push_back({x, y});
-    return out;
-}
-
 // The pixel a point of the drawn list lies in: floor(c + 3/8) on each axis.
 int pixelOf(float offset, int centre) { return static_cast<int>(std::floor(static_cast<double>(offset) + centre + 0.375)); }
 
@@ -332,8 +311,10 @@ TEST_F(DrawTest, AnchorSquaresLightTheSevenBySevenRingAboutTheAnchorsPixel) {
         ASSERT_EQ(squares.size(), 2u);
         for (int k = 0; k < 2; ++k) {
             const ofxPoint2f& at = p[3 * k];
-            EXPECT_EQ(ringPixels(*squares[k]), ringAbout(pixelOf(at.x, 640), pixelOf(at.y, 360)))
-                << "zoom " << c.zoom << ", anchor at (" << at.x << ", " << at.y << ")";
+            const PixelMap want = ringAbout(pixelOf(at.x, 640), pixelOf(at.y, 360), 1280, 720);
+            const PixelMap got = paint(squares[k]->pixels, 1280, 720);
+            EXPECT_EQ(got, want) << "zoom " << c.zoom << ", anchor at (" << at.x << ", " << at.y
+                                 << "): " << pixelDifference(want, got);
         }
     }
 }
@@ -373,7 +354,9 @@ TEST_F(DrawTest, HandlesAndAnchorsInIndexOrderWithTheSelectionHighlighted) {
             EXPECT_EQ(got.state.tx, 640.0f);
             if (w.kind == Kind::LineLoop) {  // 7 x 7 square centred on the anchor
                 ASSERT_EQ(got.vertices.size(), 4u);
-                EXPECT_EQ(ringPixels(got), ringAbout(pixelOf(at.x, 640), pixelOf(at.y, 360)));
+                const PixelMap ring = ringAbout(pixelOf(at.x, 640), pixelOf(at.y, 360), 1280, 720);
+                const PixelMap lit = paint(got.pixels, 1280, 720);
+                EXPECT_EQ(lit, ring) << "point " << w.index << ": " << pixelDifference(ring, lit);
                 EXPECT_EQ(got.state.rectMode, OF_RECTMODE_CENTER);
                 EXPECT_FALSE(got.state.fill);
                 EXPECT_EQ(got.vertices[0].x, at.x - 3.5f);

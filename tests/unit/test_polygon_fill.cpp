@@ -5,6 +5,7 @@
 #include "ofGraphics.h"
 #include "ofPolygonFill.h"
 #include "pixel_reference.h"
+#include "testApp.h"
 
 #include <gtest/gtest.h>
 
@@ -91,24 +92,32 @@ TEST(PolygonFill, DegenerateInputFillsNothingAndDoesNotFail) {
               std::vector<unsigned char>(64 * 64, 1));
 }
 
-// The kit records the outline the way the editor draws it (mirrored, 20
-// samples per cubic, each cubic's first sample repeating the vertex before
-// it), and the recorded fill is compared with the reference.
-const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty) {
+// The outline recorded as the editor draws it (mirrored, 20 samples per
+// cubic, each cubic's first sample repeating the vertex before it), and the
+// recorded fill compared with the reference. Unfilled, it is the same
+// vertices as a line, with no pixels.
+const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty, bool fill = true) {
+    std::vector<ofxPoint2f> half;
+    for (const ofVertex2& q : p) half.push_back(ofxPoint2f(q.x, q.y));
     ofBeginFrameRecording(1280, 720);
     ofSetColor(255, 255, 255);
-    ofFill();
     ofPushMatrix();
     ofTranslate(tx, ty);
-    const int n = static_cast<int>(p.size());
-    ofBeginShape();
-    ofVertex(p[0].x, p[0].y);
-    for (int k = 1; k < n; k += 3) ofBezierVertex(p[k].x, p[k].y, p[k + 1].x, p[k + 1].y, p[k + 2].x, p[k + 2].y);
-    for (int j = n - 2; j > 0; j -= 3)
-        ofBezierVertex(-p[j].x, p[j].y, -p[j - 1].x, p[j - 1].y, -p[j - 2].x, p[j - 2].y);
-    ofEndShape(true);
+    drawMirroredOutline(half, fill);
     ofPopMatrix();
     return ofGetFrameDrawList().primitives.back();
+}
+
+// Unlit pixels between the first and last lit one of rows 100 to 619.
+long holesInRows(const PixelMap& m) {
+    long holes = 0;
+    for (int y = 100; y < 620; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < m.width; ++x)
+            if (m.at(x, y)) last = x, first = first < 0 ? x : first;
+        for (int x = first + 1; x < last; ++x) holes += !m.at(x, y);
+    }
+    return holes;
 }
 
 TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
@@ -117,13 +126,14 @@ TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
         std::vector<ofVertex2> keyFrame;
         float tx, ty;
         long atLeast;  // pixels lit, so that an empty fill cannot pass
+        bool enclosesTwice;  // regions inside the figure left unlit
     };
     const Case cases[] = {
-        {"circle of 1,000 segments", denseCircle(), 640, 360, 280000},
-        {"wavy concave outline", denseWavy(), 640, 360, 160000},
-        {"self-crossing curls", denseCurls(), 640, 360, 100000},
-        {"circle off a whole pixel", denseCircle(), 640.3f, 359.8f, 280000},
-        {"wavy, partly out of the window", denseWavy(), 1100, 150, 40000},
+        {"circle of 1,000 segments", denseCircle(), 640, 360, 280000, false},
+        {"wavy concave outline", denseWavy(), 640, 360, 160000, false},
+        {"self-crossing curls", denseCurls(), 640, 360, 100000, true},
+        {"circle off a whole pixel", denseCircle(), 640.3f, 359.8f, 280000, false},
+        {"wavy, partly out of the window", denseWavy(), 1100, 150, 40000, false},
     };
     for (const Case& c : cases) {
         const ofPrimitive& p = recordMirrored(c.keyFrame, c.tx, c.ty);
@@ -133,18 +143,16 @@ TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
         const PixelMap got = paint(p.pixels, 1280, 720);
         EXPECT_EQ(got, want) << c.what << ": " << pixelDifference(want, got);
         EXPECT_GE(std::count(got.lit.begin(), got.lit.end(), 1), c.atLeast) << c.what;
+        // Curls cross themselves: some pixels inside the figure's hull are enclosed twice.
+        if (c.enclosesTwice) {
+            EXPECT_GT(holesInRows(got), 1000) << "the curls enclose regions twice";
+        }
+        const std::vector<ofVertex2> filledVertices = p.vertices;
+        const ofPrimitive& line = recordMirrored(c.keyFrame, c.tx, c.ty, false);
+        EXPECT_EQ(line.kind, ofPrimitiveKind::LineStrip) << c.what;
+        EXPECT_TRUE(line.vertices == filledVertices) << c.what << ": unfilled, the same vertices";
+        EXPECT_TRUE(line.pixels.empty()) << c.what;
     }
-    // Curls cross themselves: some pixels inside the figure's hull are enclosed twice.
-    const ofPrimitive& curls = recordMirrored(denseCurls(), 640, 360);
-    const PixelMap twice = oddRuleReference(curls.vertices, 640, 360, 1280, 720);
-    long holes = 0;
-    for (int y = 100; y < 620; ++y) {
-        int first = -1, last = -1;
-        for (int x = 0; x < 1280; ++x)
-            if (twice.at(x, y)) last = x, first = first < 0 ? x : first;
-        for (int x = first + 1; x < last; ++x) holes += !twice.at(x, y);
-    }
-    EXPECT_GT(holes, 1000) << "the curls enclose regions twice";
 }
 
 // Rows with the same runs merge: an axis-aligned rectangle is one rectangle of pixels.
@@ -161,16 +169,6 @@ struct RingCase {
     float x, y;  // the anchor, in window coordinates
     int px, py;  // the pixel it lies in
 };
-
-// Every pixel of the 7 x 7 ring about (px, py) once, nothing else.
-PixelMap ringAbout(int px, int py, int w, int h) {
-    PixelMap m{w, h, std::vector<unsigned char>(static_cast<size_t>(w) * h, 0)};
-    for (int y = py - 3; y <= py + 3; ++y)
-        for (int x = px - 3; x <= px + 3; ++x)
-            if ((x == px - 3 || x == px + 3 || y == py - 3 || y == py + 3) && x >= 0 && y >= 0 && x < w && y < h)
-                m.lit[static_cast<size_t>(y) * w + x] = 1;
-    return m;
-}
 
 TEST(PolygonFill, AnOutlinedSevenBySevenSquareIsTheRingAboutTheAnchorsPixel) {
     // The anchor lies in pixel floor(c + 3/8) along each axis.
