@@ -9,6 +9,7 @@
 #include "ofxXmlSettings.h"
 #include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
+#include "support/xml_reference.h"
 #include "testApp.h"
 
 #include <benchmark/benchmark.h>
@@ -172,9 +173,7 @@ void BM_PrintersSideBySide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BigDocument& d = doc();
     TiXmlDocument tree;
-    std::string text = d.bytes;
-    text.append(4, '\0');
-    tree.Parse(text.c_str());
+    parseAsLoaded(tree, d.bytes);
     auto writeDurably = [](const std::string& path, const char* data, size_t size) {
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         bool ok = fd >= 0 && write(fd, data, size) == static_cast<ssize_t>(size) && fsync(fd) == 0;
@@ -188,13 +187,8 @@ void BM_PrintersSideBySide(benchmark::State& state) {
         bool ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
         ok = std::fclose(f) == 0 && ok;
         auto t1 = Clock::now();
-        char* buffer = nullptr;
-        size_t size = 0;
-        FILE* m = open_memstream(&buffer, &size);
-        tree.Print(m);
-        std::fclose(m);
-        ok = writeDurably("data/memstream.xml", buffer, size) && ok;
-        std::free(buffer);
+        const std::string viaMemory = filePrinted(tree);
+        ok = writeDurably("data/memstream.xml", viaMemory.data(), viaMemory.size()) && ok;
         auto t2 = Clock::now();
         const std::string printed = ofxXmlPrint(tree);
         ok = writeDurably("data/in_memory.xml", printed.data(), printed.size()) && ok;

@@ -6,12 +6,11 @@
 #include "fixtures/data_folder.h"
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
+#include "support/xml_reference.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -22,28 +21,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string filePrinted(const TiXmlDocument& doc) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buffer, &size);
-    doc.Print(f);
-    std::fclose(f);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
-}
-
 std::string barePrinted(const TiXmlDocument& doc) {
     TiXmlPrinter printer;
     printer.SetIndent("    ");
     doc.Accept(&printer);
     return printer.Str();
-}
-
-// Parsed as the loader parses (a few zero bytes past the end).
-void parse(TiXmlDocument& doc, std::string text) {
-    text.append(4, '\0');
-    doc.Parse(text.c_str());
 }
 
 TEST(XmlPrint, EveryCorpusFilePrintsAsTheFilePrinterPrintsIt) {
@@ -54,7 +36,7 @@ TEST(XmlPrint, EveryCorpusFilePrintsAsTheFilePrinterPrintsIt) {
         for (auto& e : fs::directory_iterator(root + dir)) {
             if (!e.is_regular_file() || e.path().extension() == ".h") continue;
             TiXmlDocument doc;
-            parse(doc, readBytes(e.path().string()));  // whatever TinyXML makes of it is a tree to print
+            parseAsLoaded(doc, readBytes(e.path().string()));  // whatever TinyXML makes of it is a tree to print
             EXPECT_EQ(ofxXmlPrint(doc), filePrinted(doc)) << e.path();
             ++files;
         }
@@ -87,7 +69,7 @@ TEST(XmlPrint, TheInMemoryPrinterDiffersOnlyForCdataAndTextBesideOtherNodes) {
     };
     for (const Case& c : cases) {
         TiXmlDocument doc;
-        parse(doc, c.text);
+        parseAsLoaded(doc, c.text);
         ASSERT_FALSE(doc.Error()) << c.text;
         EXPECT_EQ(barePrinted(doc) == filePrinted(doc), c.inMemoryAgrees) << c.text;
         EXPECT_EQ(ofxXmlPrint(doc), filePrinted(doc)) << c.text;
@@ -185,7 +167,7 @@ TEST(XmlPrint, RecordsBuiltThroughTheAddonPrintAsTheFilePrinterPrintsThem) {
         xml.popTag();
         const std::string printed = xml.toString();
         TiXmlDocument back;
-        parse(back, printed);
+        parseAsLoaded(back, printed);
         ASSERT_FALSE(back.Error());
         EXPECT_EQ(printed, filePrinted(back)) << "after record " << r;
     }
