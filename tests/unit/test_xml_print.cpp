@@ -7,6 +7,7 @@
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
 #include "support/xml_reference.h"
+#include "testAppRecord.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -142,27 +143,22 @@ TEST(XmlPrint, GeneratedTreesPrintAsTheFilePrinterPrintsThem) {
     EXPECT_GT(mixed, 100);
 }
 
-// Records as the editor builds them: what the document prints is what the
-// file printer prints for the same tree read back.
+// Records as the editor builds them, through its own steps: what the
+// document prints is what the file printer prints for the same tree read back.
 TEST(XmlPrint, RecordsBuiltThroughTheAddonPrintAsTheFilePrinterPrintsThem) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> coordinate(-1e4, 1e4);
     ofxXmlSettings xml;
     for (int r = 0; r < 5; ++r) {
-        xml.addTag("Animation");
-        xml.pushTag("Animation", r);
-        xml.addTag("Meta");
-        xml.setValue("Meta:Date", "5/3/2010", 0);
-        xml.setValue("Meta:Time", "9:7:" + std::to_string(r), 0);
+        openRecord(xml, "Animation", true);
         for (int k = 0; k < 2; ++k) {
-            xml.addTag("Points");
-            xml.pushTag("Points", k);
+            std::vector<ofxPoint2f> points;
             for (int i = 0; i < 300 * r; ++i) {
-                int j = xml.addTag("Point");
-                xml.setValue("Point:x", coordinate(rng), j);
-                xml.setValue("Point:y", static_cast<double>(static_cast<float>(coordinate(rng))), j);
+                const float x = static_cast<float>(coordinate(rng));
+                const float y = static_cast<float>(coordinate(rng));
+                points.push_back(ofxPoint2f(x, y));
             }
-            xml.popTag();
+            appendPoints(xml, k, points);
         }
         xml.popTag();
         const std::string printed = xml.toString();
