@@ -160,7 +160,9 @@ class ReplaceFileContent : public UserFolderTest<ReplaceCase> {};
 
 TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
     const ReplaceCase& c = GetParam();
-    if (c.needsRoot) ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
+    if (c.needsRoot) {
+        ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
+    }
     mode_t mask = umask(022);
     umask(mask);
     c.arrange();
