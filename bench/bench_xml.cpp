@@ -5,11 +5,14 @@
 // plain stdio (and with stdio and a flush to disk, as a save flushes), all
 // timed in the same iterations, as ratio counters.
 
+#include "ofClock.h"
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
 #include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
+#include "support/xml_reference.h"
 #include "testApp.h"
+#include "testAppRecord.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
@@ -22,29 +25,28 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int kRecords = 100;
 constexpr int kPoints = 1000;
 
-// The layout saveAnimation writes, built through the same addon calls.
+// A record as saveAnimation writes it, through its own steps, stamped
+// 5/3/2010 9:7:(r mod 60).
 void addRecord(ofxXmlSettings& xml, int r) {
-    xml.addTag("Animation");
-    xml.pushTag("Animation", xml.getNumTags("Animation") - 1);
-    xml.addTag("Meta");
-    xml.setValue("Meta:Date", "5/3/2010", 0);
-    xml.setValue("Meta:Time", "9:7:" + std::to_string(r % 60), 0);
+    ofManualClock clock;
+    clock.setDate(2010, 3, 5, 9, 7, r % 60);
+    clock.install();
+    openRecord(xml, "Animation", true);
+    ofResetClockSource();
     for (int k = 0; k < 2; ++k) {
-        xml.addTag("Points");
-        xml.pushTag("Points", k);
+        std::vector<ofxPoint2f> points;
         for (int i = 0; i < kPoints; ++i) {
-            int j = xml.addTag("Point");
             const float u = static_cast<float>(i) / kPoints;
-            xml.setValue("Point:x", static_cast<double>(1.5f + 0.5f * std::sin(40.0f * u + r)), j);
-            xml.setValue("Point:y", static_cast<double>(3.0f * (2.0f * u - 1.0f) + k), j);
+            points.push_back(ofxPoint2f(1.5f + 0.5f * std::sin(40.0f * u + r), 3.0f * (2.0f * u - 1.0f) + k));
         }
-        xml.popTag();
+        appendPoints(xml, k, points);
     }
     xml.popTag();
 }
@@ -172,9 +174,7 @@ void BM_PrintersSideBySide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     BigDocument& d = doc();
     TiXmlDocument tree;
-    std::string text = d.bytes;
-    text.append(4, '\0');
-    tree.Parse(text.c_str());
+    parseAsLoaded(tree, d.bytes);
     auto writeDurably = [](const std::string& path, const char* data, size_t size) {
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         bool ok = fd >= 0 && write(fd, data, size) == static_cast<ssize_t>(size) && fsync(fd) == 0;
@@ -188,13 +188,8 @@ void BM_PrintersSideBySide(benchmark::State& state) {
         bool ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
         ok = std::fclose(f) == 0 && ok;
         auto t1 = Clock::now();
-        char* buffer = nullptr;
-        size_t size = 0;
-        FILE* m = open_memstream(&buffer, &size);
-        tree.Print(m);
-        std::fclose(m);
-        ok = writeDurably("data/memstream.xml", buffer, size) && ok;
-        std::free(buffer);
+        const std::string viaMemory = filePrinted(tree);
+        ok = writeDurably("data/memstream.xml", viaMemory.data(), viaMemory.size()) && ok;
         auto t2 = Clock::now();
         const std::string printed = ofxXmlPrint(tree);
         ok = writeDurably("data/in_memory.xml", printed.data(), printed.size()) && ok;
@@ -231,18 +226,10 @@ void BM_LoadAnimation(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     {
         ofxXmlSettings xml;
-        xml.addTag("Animation");
-        xml.pushTag("Animation");
-        for (int k = 0; k < 2; ++k) {
-            xml.addTag("Points");
-            xml.pushTag("Points", k);
-            for (int i = 0; i < n; ++i) {
-                int j = xml.addTag("Point");
-                xml.setValue("Point:x", i * 0.5, j);
-                xml.setValue("Point:y", -i * 0.25, j);
-            }
-            xml.popTag();
-        }
+        openRecord(xml, "Animation", true);
+        std::vector<ofxPoint2f> points;
+        for (int i = 0; i < n; ++i) points.push_back(ofxPoint2f(i * 0.5f, -i * 0.25f));
+        for (int k = 0; k < 2; ++k) appendPoints(xml, k, points);
         xml.popTag();
         if (!xml.saveFile("SavedShapes.xml")) std::abort();
     }
@@ -257,8 +244,8 @@ void BM_LoadAnimation(benchmark::State& state) {
 
 // One "S" on a fresh document with key frames of n points: the record built
 // through the addon, printed and written to disk. Per point saved (2n) it
-// must stay flat as n grows. append_ns_per_point: building the record alone
-// (addTag and setValue), timed apart in the same iterations.
+// must stay flat as n grows. append_ns_per_point: building the record's
+// points alone (the save's own appendPoints), timed apart in the same iterations.
 void BM_SaveAnimation(benchmark::State& state) {
     Scratch scratch;
     const int n = static_cast<int>(state.range(0));
@@ -270,19 +257,11 @@ void BM_SaveAnimation(benchmark::State& state) {
         app.reset(new testApp);
         outline(*app, n);
         {
-            // The same record built once more, untimed in the total, for the append share.
+            // The same points appended once more, untimed in the total, for the append share.
             ofxXmlSettings xml;
             auto t0 = std::chrono::steady_clock::now();
-            for (int k = 0; k < 2; ++k) {
-                xml.addTag("Points");
-                xml.pushTag("Points", k);
-                for (const ofxPoint2f& p : k == 0 ? app->startShape : app->endShape) {
-                    int j = xml.addTag("Point");
-                    xml.setValue("Point:x", static_cast<double>(p.x), j);
-                    xml.setValue("Point:y", static_cast<double>(p.y), j);
-                }
-                xml.popTag();
-            }
+            appendPoints(xml, 0, app->startShape);
+            appendPoints(xml, 1, app->endShape);
             appendSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
         {

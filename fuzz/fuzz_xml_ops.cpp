@@ -11,6 +11,7 @@
 
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
+#include "support/xml_reference.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <tinyxml.h>
@@ -73,18 +74,6 @@ std::string fixed(double v) {
     std::snprintf(&t[0], t.size(), "%f", v);
     t.resize(static_cast<size_t>(n));
     return t;
-}
-
-std::string filePrinted(const TiXmlDocument& doc) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buffer, &size);
-    if (!f) std::abort();
-    doc.Print(f);
-    std::fclose(f);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
 }
 
 bool sameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }

@@ -1,17 +1,12 @@
 // Saving and loading key frames in the "SavedShapes.xml" document.
 
 #include "testApp.h"
+#include "testAppRecord.h"
 
 #include <cstdio>
 #include <ctime>
 
-namespace {
-
-const char* const FILE_NAME = "SavedShapes.xml";
-
-// Appends a record element at the document, moves into it and gives it its
-// Meta stamp: day/month/year, and hours:minutes (with :seconds when asked).
-// One reading of the clock serves both, so a save at midnight cannot mix two days.
+// One reading of the clock serves date and time, so a save at midnight cannot mix two days.
 void openRecord(ofxXmlSettings& xml, const char* tag, bool withSeconds) {
     xml.addTag(tag);
     int n = xml.getNumTags(tag);
@@ -26,8 +21,6 @@ void openRecord(ofxXmlSettings& xml, const char* tag, bool withSeconds) {
     xml.setValue("Meta:Time", time, 0);
 }
 
-// Appends the record's which-th Points (0 or 1) with one Point, x then y,
-// for every point, and comes back to the record.
 void appendPoints(ofxXmlSettings& xml, int which, const std::vector<ofxPoint2f>& points) {
     xml.addTag("Points");
     xml.pushTag("Points", which);
@@ -38,6 +31,10 @@ void appendPoints(ofxXmlSettings& xml, int which, const std::vector<ofxPoint2f>&
     }
     xml.popTag();
 }
+
+namespace {
+
+const char* const FILE_NAME = "SavedShapes.xml";
 
 // c points from the Point elements of the current node; missing ones are (0, 0).
 void readPoints(ofxXmlSettings& xml, int c, std::vector<ofxPoint2f>& into) {

@@ -5,7 +5,6 @@
 
 #include "headless_fixture.h"
 #include "support/file_bytes.h"
-#include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "testApp.h"
 
@@ -26,6 +25,8 @@
 namespace {
 
 const char* kFile = "data/SavedShapes.xml";
+// Rounds of each test: one save killed in each.
+constexpr int kKills = 120;
 
 std::string fixed(float v) {
     char buf[64];
@@ -109,11 +110,11 @@ off_t sizeOf(const char* path) {
 // odd rounds the moment writeBegun() sees a write under way. Calls check with
 // the file as the kill left it, then puts seed back for the next round.
 void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMillis, const std::function<bool()>& writeBegun,
-                         const std::function<void(int round, const std::string& now)>& check, int kills = 120) {
+                         const std::function<void(int round, const std::string& now)>& check) {
     std::mt19937 rng(0x5EED);
     const int spanMicros = static_cast<int>(saveMillis * 3000.0) + 200;
     std::uniform_int_distribution<int> delay(0, spanMicros);
-    for (int round = 0; round < kills; ++round) {
+    for (int round = 0; round < kKills; ++round) {
         std::fflush(nullptr);
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -153,11 +154,9 @@ void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMilli
     }
 }
 
-class CrashSafetyTest : public HeadlessTest {};
+class CrashSafetyTest : public HeadlessInFolderTest {};
 
 TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.path.empty());
     auto* app = start(new testApp);
 
     // A large outline: 20 segments, distinct coordinates in both key frames.
@@ -177,7 +176,6 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
     // the moment a save has started its write (its temporary file shows in
     // data/), which is where a plain overwrite would lose the file.
     int killsMidWrite = 0;
-    const int kills = 120;
     killSavesRepeatedly(
         app, seed, saveMillis, [] { return strayCount() > 0; },
         [&](int round, const std::string& now) {
@@ -193,9 +191,8 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
             ASSERT_GE(records, seedRecords);
             ASSERT_GT(records, seedRecords) << "the save before the kill is missing";
             killsMidWrite += removeStrays() > 0;
-        },
-        kills);
-    std::printf("%d kills, %d inside a write (one save: %.2f ms)\n", kills, killsMidWrite, saveMillis);
+        });
+    std::printf("%d kills, %d inside a write (one save: %.2f ms)\n", kKills, killsMidWrite, saveMillis);
     // The kills really hit the write.
     EXPECT_GT(killsMidWrite, 0);
 }
@@ -207,8 +204,6 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
 // beginning of the new record. The next start then reports the file and the
 // first save keeps it aside whole, as any file that cannot be read.
 TEST_F(CrashSafetyTest, KilledInPlaceSavesLeaveEveryEarlierRecord) {
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.path.empty());
     auto* app = start(new testApp);
     // Large records, so that writing one takes long enough to be cut.
     largeOutline(app, 1001);
@@ -251,7 +246,7 @@ TEST_F(CrashSafetyTest, KilledInPlaceSavesLeaveEveryEarlierRecord) {
                 aCutOffFile = now;
             }
         });
-    std::printf("120 kills, %d inside an in-place write (one save: %.2f ms)\n", cutOff, saveMillis);
+    std::printf("%d kills, %d inside an in-place write (one save: %.2f ms)\n", kKills, cutOff, saveMillis);
     EXPECT_GT(cutOff, 0) << "no kill hit the write";
 
     // A file a kill cut short is reported at the next start and kept whole.

@@ -56,9 +56,7 @@ std::vector<std::string> temporaries(const std::string& folder) {
 }
 
 void writeOwned(const std::string& path, const std::string& bytes, mode_t mode, uid_t uid, gid_t gid) {
-    writeBytes(path, bytes);
-    ASSERT_EQ(chown(path.c_str(), uid, gid), 0) << path;
-    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+    ASSERT_TRUE(writeOwnedFile(path, bytes, mode, uid, gid)) << path;
 }
 
 void writeForUser(const std::string& path, const std::string& bytes, mode_t mode) {
@@ -81,7 +79,6 @@ struct ReplaceCase {
 
 std::vector<ReplaceCase> replaceCases() {
     const uid_t u = ordinaryUser();
-    const gid_t g = ordinaryGroup();
     return {
         {"a plain file", [] { writeForUser("data/f", kOld, 0640); }, true, false, "data/f", true, "", Route::replaced, {}},
         {"a plain file, saved by root", [] { writeForUser("data/f", kOld, 0640); }, false, false, "data/f", true, "",
@@ -115,7 +112,7 @@ std::vector<ReplaceCase> replaceCases() {
              fs::create_hard_link("data/f", "elsewhere/g");
          },
          true, false, "data/f", true, "", Route::inPlace, {"elsewhere/g"}},
-        {"another user's 0600 file, saved by root", [u, g] { writeOwned("data/f", kOld, 0600, u, g); }, false, true,
+        {"another user's 0600 file, saved by root", [] { writeForUser("data/f", kOld, 0600); }, false, true,
          "data/f", true, "", Route::replaced, {}},
         {"root's 0666 file, saved by the user", [] { writeOwned("data/f", kOld, 0666, 0, 0); }, true, true, "data/f",
          true, "", Route::inPlace, {}},
@@ -163,7 +160,9 @@ class ReplaceFileContent : public UserFolderTest<ReplaceCase> {};
 
 TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
     const ReplaceCase& c = GetParam();
-    if (c.needsRoot) ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
+    if (c.needsRoot) {
+        ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
+    }
     mode_t mask = umask(022);
     umask(mask);
     c.arrange();

@@ -32,8 +32,7 @@ TEST_F(AppLifetimeTest, KeysAfterAnEarlierAppWasDeletedReachOnlyTheLiveOne) {
     ofLoop::runExitHandler();
     EXPECT_EQ(ofEvents.keyPressed.listenerCount(), pressed);
 
-    ofLoop::reset();
-    ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
+    open();  // a new run in the same process
     auto* second = start(new testApp);
     window.frame();
     for (int key : {int('a'), 9, int('v'), 32}) {

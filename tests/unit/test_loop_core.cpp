@@ -193,8 +193,7 @@ TEST_F(LoopCoreTest, LeavingFullScreenGivesTheCreatedSizeAfterAResize) {
 }
 
 TEST_F(LoopCoreTest, AWindowThatStartsFullScreenReportsTheScreenSize) {
-    ofLoop::reset();
-    ofSetupOpenGL(&window, 1280, 720, OF_FULLSCREEN);
+    open(1280, 720, OF_FULLSCREEN);
     start(new RecordingApp);
     EXPECT_TRUE(window.isFullscreen());
     EXPECT_EQ(ofGetWidth(), 1920);

@@ -8,7 +8,6 @@
 
 #include "headless_fixture.h"
 #include "sanitizer_build.h"
-#include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "testApp.h"
 
@@ -220,11 +219,9 @@ private:
     bool buttonDown_ = false;
 };
 
-class SoakTest : public HeadlessTest {};
+class SoakTest : public HeadlessInFolderTest {};
 
 TEST_F(SoakTest, AHundredThousandMixedEventsKeepTheEditorSoundAndItsMemoryFlat) {
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.path.empty());
     QuietStdout quiet;  // selections and "whelp!" print on every event
     auto* app = start(new testApp);
     window.frame();

@@ -6,12 +6,12 @@
 #include "fixtures/data_folder.h"
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
+#include "support/xml_reference.h"
+#include "testAppRecord.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -22,28 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string filePrinted(const TiXmlDocument& doc) {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&buffer, &size);
-    doc.Print(f);
-    std::fclose(f);
-    std::string out(buffer, size);
-    std::free(buffer);
-    return out;
-}
-
 std::string barePrinted(const TiXmlDocument& doc) {
     TiXmlPrinter printer;
     printer.SetIndent("    ");
     doc.Accept(&printer);
     return printer.Str();
-}
-
-// Parsed as the loader parses (a few zero bytes past the end).
-void parse(TiXmlDocument& doc, std::string text) {
-    text.append(4, '\0');
-    doc.Parse(text.c_str());
 }
 
 TEST(XmlPrint, EveryCorpusFilePrintsAsTheFilePrinterPrintsIt) {
@@ -54,7 +37,7 @@ TEST(XmlPrint, EveryCorpusFilePrintsAsTheFilePrinterPrintsIt) {
         for (auto& e : fs::directory_iterator(root + dir)) {
             if (!e.is_regular_file() || e.path().extension() == ".h") continue;
             TiXmlDocument doc;
-            parse(doc, readBytes(e.path().string()));  // whatever TinyXML makes of it is a tree to print
+            parseAsLoaded(doc, readBytes(e.path().string()));  // whatever TinyXML makes of it is a tree to print
             EXPECT_EQ(ofxXmlPrint(doc), filePrinted(doc)) << e.path();
             ++files;
         }
@@ -87,7 +70,7 @@ TEST(XmlPrint, TheInMemoryPrinterDiffersOnlyForCdataAndTextBesideOtherNodes) {
     };
     for (const Case& c : cases) {
         TiXmlDocument doc;
-        parse(doc, c.text);
+        parseAsLoaded(doc, c.text);
         ASSERT_FALSE(doc.Error()) << c.text;
         EXPECT_EQ(barePrinted(doc) == filePrinted(doc), c.inMemoryAgrees) << c.text;
         EXPECT_EQ(ofxXmlPrint(doc), filePrinted(doc)) << c.text;
@@ -160,32 +143,27 @@ TEST(XmlPrint, GeneratedTreesPrintAsTheFilePrinterPrintsThem) {
     EXPECT_GT(mixed, 100);
 }
 
-// Records as the editor builds them: what the document prints is what the
-// file printer prints for the same tree read back.
+// Records as the editor builds them, through its own steps: what the
+// document prints is what the file printer prints for the same tree read back.
 TEST(XmlPrint, RecordsBuiltThroughTheAddonPrintAsTheFilePrinterPrintsThem) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> coordinate(-1e4, 1e4);
     ofxXmlSettings xml;
     for (int r = 0; r < 5; ++r) {
-        xml.addTag("Animation");
-        xml.pushTag("Animation", r);
-        xml.addTag("Meta");
-        xml.setValue("Meta:Date", "5/3/2010", 0);
-        xml.setValue("Meta:Time", "9:7:" + std::to_string(r), 0);
+        openRecord(xml, "Animation", true);
         for (int k = 0; k < 2; ++k) {
-            xml.addTag("Points");
-            xml.pushTag("Points", k);
+            std::vector<ofxPoint2f> points;
             for (int i = 0; i < 300 * r; ++i) {
-                int j = xml.addTag("Point");
-                xml.setValue("Point:x", coordinate(rng), j);
-                xml.setValue("Point:y", static_cast<double>(static_cast<float>(coordinate(rng))), j);
+                const float x = static_cast<float>(coordinate(rng));
+                const float y = static_cast<float>(coordinate(rng));
+                points.push_back(ofxPoint2f(x, y));
             }
-            xml.popTag();
+            appendPoints(xml, k, points);
         }
         xml.popTag();
         const std::string printed = xml.toString();
         TiXmlDocument back;
-        parse(back, printed);
+        parseAsLoaded(back, printed);
         ASSERT_FALSE(back.Error());
         EXPECT_EQ(printed, filePrinted(back)) << "after record " << r;
     }

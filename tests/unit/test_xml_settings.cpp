@@ -536,16 +536,14 @@ INSTANTIATE_TEST_SUITE_P(Files, XmlSettingsPermissions, ::testing::ValuesIn(perm
 // Root saving over a file of another user leaves it that user's file.
 TEST_F(XmlSettingsTest, RootSavingOverAnotherUsersFileKeepsItsOwnerAndMode) {
     ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
-    writeBytes(kFile, "<old />\n");
-    ASSERT_EQ(chown(kFile, 65534, 65534), 0);
-    ASSERT_EQ(chmod(kFile, 0600), 0);
+    ASSERT_TRUE(writeOwnedFile(kFile, "<old />\n", 0600, ordinaryUser(), ordinaryGroup()));
     ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
     xml.addTag("new");
     ASSERT_TRUE(xml.saveFile("SavedShapes.xml"));
     struct stat st;
     ASSERT_EQ(stat(kFile, &st), 0);
-    EXPECT_EQ(st.st_uid, 65534u);
-    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_uid, ordinaryUser());
+    EXPECT_EQ(st.st_gid, ordinaryGroup());
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(readBytes(kFile), "<old />\n<new />\n");
 }
