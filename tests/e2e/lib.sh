@@ -7,6 +7,7 @@
 #
 #   source "$(dirname "$0")/lib.sh" "$1"    # $1: the built program
 #   e2e_start                                 # Xvfb + program, waits for the window
+#                                             # (X_WINDOW, X_PROGRAM_PID, x_window_geometry)
 #   e2e_to_corner                             # the window to the screen's top left
 #   e2e_key s; e2e_click 640 260; e2e_drag 640 260 700 300 [shift]
 #   e2e_shot name.png; e2e_pixel name.png X Y  -> "R G B"
@@ -18,8 +19,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 E2E_PROGRAM="$(readlink -f "$1")"
 E2E_DIR="$(mktemp -d /tmp/quillform-e2e.XXXXXX)"
 E2E_OUT="$E2E_DIR/console.txt"
-E2E_PID=""
-E2E_WINDOW=""
 E2E_WX=0 E2E_WY=0 E2E_WW=0 E2E_WH=0
 mkdir -p "$E2E_DIR/data"
 cp "$E2E_PROGRAM" "$E2E_DIR/quillform"
@@ -39,9 +38,7 @@ trap e2e_cleanup EXIT
 
 e2e_start() {
   x_session_start 1920x1080x24 "$E2E_DIR" "$E2E_OUT" ./quillform "$@" || e2e_fail "$X_FAILURE"
-  E2E_PID=$X_PROGRAM_PID
-  E2E_WINDOW=$X_WINDOW
-  xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
+  xdotool windowfocus --sync "$X_WINDOW" 2>/dev/null || true
   e2e_locate
   sleep 0.5  # a few frames, so the first frame is drawn and mouse input counts
 }
@@ -52,10 +49,8 @@ e2e_start() {
 e2e_locate() {
   read -r E2E_WX E2E_WY E2E_WW E2E_WH <<<"$(x_window_geometry | tr ',x' '  ')"
 }
-# "X,Y WxH" of the window.
-e2e_geometry() { x_window_geometry; }
 e2e_to_corner() {
-  xdotool windowmove --sync "$E2E_WINDOW" 0 0 2>/dev/null || true
+  xdotool windowmove --sync "$X_WINDOW" 0 0 2>/dev/null || true
   e2e_settle 0.5
   e2e_locate
 }
@@ -65,11 +60,11 @@ e2e_full_screen_and_back() {  # geometry what
   local full
   e2e_key f
   e2e_settle 0.5
-  full=$(e2e_geometry)
+  full=$(x_window_geometry)
   [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $2 gave $full"
   e2e_key f
   e2e_settle 0.5
-  [ "$(e2e_geometry)" = "$1" ] || e2e_fail "back from full screen ($2) gave $(e2e_geometry), not $1"
+  [ "$(x_window_geometry)" = "$1" ] || e2e_fail "back from full screen ($2) gave $(x_window_geometry), not $1"
 }
 
 e2e_settle() { sleep "${1:-0.3}"; }
@@ -155,8 +150,7 @@ e2e_data() { cat "$E2E_DIR/data/$1"; }
 e2e_quit() {
   xdotool key Escape
   local rc=0
-  wait "$E2E_PID" || rc=$?
-  E2E_PID=""
+  wait "$X_PROGRAM_PID" || rc=$?
   X_PROGRAM_PID=""
   [ "$rc" -eq 0 ] || e2e_fail "exit status $rc after Escape"
 }

@@ -55,7 +55,7 @@ expect_console() {
 }
 
 e2e_start
-start_geometry=$(e2e_geometry)
+start_geometry=$(x_window_geometry)
 [ "${start_geometry#* }" = "1280x720" ] || e2e_fail "window is $start_geometry, expected 1280x720"
 
 # The first key only hides the help screen: this "S" saves nothing.
