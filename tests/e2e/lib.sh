@@ -83,28 +83,45 @@ e2e_click_held() {
   e2e_settle
 }
 e2e_doubleclick() { e2e_move "$1" "$2"; xdotool click --repeat 2 --delay 40 1; e2e_settle; }
-# Press at the first point, move there in steps, release at the second.
-# With a key name as fifth argument, that key goes down after the button
-# (so the drag sees a modifier change mid-drag) and up after the release.
-e2e_drag() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 key=${5:-} steps=8
-  e2e_move "$x0" "$y0"
+# A drag in three parts, so a test can act between its steps.
+# Press at (x0, y0); each key named after goes down after the button (so the
+# drag sees a modifier change mid-drag).
+e2e_drag_press() {  # x0 y0 [key...]
+  local key
+  e2e_move "$1" "$2"
   xdotool mousedown 1
   e2e_settle 0.15
-  if [ -n "$key" ]; then
+  shift 2
+  for key in "$@"; do
     xdotool keydown "$key"
     e2e_settle 0.15
-  fi
-  for i in $(seq 1 "$steps"); do
-    e2e_move $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+  done
+}
+# Steps i0 to i1 of n along the line from (x0, y0) to (x1, y1).
+e2e_drag_steps() {  # x0 y0 x1 y1 i0 i1 n
+  local i
+  for i in $(seq "$5" "$6"); do
+    e2e_move $(($1 + ($3 - $1) * i / $7)) $(($2 + ($4 - $2) * i / $7))
     sleep 0.03
   done
+}
+# Release the button, then let go of each key named.
+e2e_drag_release() {  # [key...]
+  local key
   xdotool mouseup 1
-  if [ -n "$key" ]; then
+  for key in "$@"; do
     e2e_settle 0.15
     xdotool keyup "$key"
-  fi
+  done
   e2e_settle
+}
+# Press at the first point, move there in eight steps, release at the second.
+# With a key name as fifth argument, that key goes down after the button
+# and up after the release.
+e2e_drag() {  # x0 y0 x1 y1 [key]
+  e2e_drag_press "$1" "$2" ${5:+"$5"}
+  e2e_drag_steps "$1" "$2" "$3" "$4" 1 8 8
+  e2e_drag_release ${5:+"$5"}
 }
 
 # A picture of the window alone, as it is on the screen now; a part off the
