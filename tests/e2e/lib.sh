@@ -12,6 +12,7 @@
 #   e2e_key s; e2e_click 640 260; e2e_drag 640 260 700 300 [shift]
 #   e2e_shot name.png; e2e_pixel name.png X Y  -> "R G B"
 #   e2e_expect_pixel name.png X Y "R G B" what
+#   e2e_read_block name.png W H X Y; e2e_block_pixel X Y  -> E2E_PIXEL
 #   e2e_quit                                  # Escape, waits for exit status 0
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
@@ -139,6 +140,26 @@ e2e_run_pixels() {  # shot w h x y
 }
 # Prints "R G B" of one pixel of a picture.
 e2e_pixel() { e2e_run_pixels "$1" 1 1 "$2" "$3"; }
+# A w x h block of a picture from (x, y), read once for many checks: one
+# convert instead of one a pixel. e2e_block_pixel sets E2E_PIXEL to "R G B"
+# of a pixel in it, in picture coordinates (no subshell, so a pixel outside
+# the block fails the test instead of reading as empty).
+e2e_read_block() {  # shot w h x y
+  mapfile -t E2E_BLOCK < <(e2e_run_pixels "$@")
+  [ "${#E2E_BLOCK[@]}" -eq $(($2 * $3)) ] ||
+    e2e_fail "$1: block $2x$3+$4+$5 gave ${#E2E_BLOCK[@]} pixels"
+  E2E_BLOCK_W=$2 E2E_BLOCK_H=$3 E2E_BLOCK_X=$4 E2E_BLOCK_Y=$5
+}
+e2e_block_pixel() {  # x y
+  local bx=$(($1 - E2E_BLOCK_X)) by=$(($2 - E2E_BLOCK_Y))
+  [ "$bx" -ge 0 ] && [ "$bx" -lt "$E2E_BLOCK_W" ] && [ "$by" -ge 0 ] && [ "$by" -lt "$E2E_BLOCK_H" ] ||
+    e2e_fail "pixel ($1,$2) lies outside the block read"
+  E2E_PIXEL=${E2E_BLOCK[by * E2E_BLOCK_W + bx]}
+}
+e2e_expect_block_pixel() {  # x y "R G B" what
+  e2e_block_pixel "$1" "$2"
+  [ "$E2E_PIXEL" = "$3" ] || e2e_fail "$4: pixel ($1,$2) is ($E2E_PIXEL), expected ($3)"
+}
 e2e_expect_pixel() {  # shot x y "R G B" what
   local got
   got=$(e2e_pixel "$1" "$2" "$3")
