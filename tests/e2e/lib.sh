@@ -72,7 +72,13 @@ e2e_settle() { sleep "${1:-0.3}"; }
 e2e_key() { xdotool key --delay 60 "$@"; e2e_settle; }
 e2e_keydown() { xdotool keydown "$1"; e2e_settle 0.15; }
 e2e_keyup() { xdotool keyup "$1"; e2e_settle 0.15; }
-e2e_move() { xdotool mousemove --sync $(($1 + E2E_WX)) $(($2 + E2E_WY)); }
+# --sync waits for the pointer to move: to where it is already, it waits
+# 15 s for nothing. There the move is left out; it would send no motion.
+e2e_move() {
+  local x=$(($1 + E2E_WX)) y=$(($2 + E2E_WY))
+  [ "$(xdotool getmouselocation | cut -d' ' -f1,2)" = "x:$x y:$y" ] && return 0
+  xdotool mousemove --sync "$x" "$y"
+}
 e2e_click() { e2e_move "$1" "$2"; xdotool click 1; e2e_settle; }
 # A click held for a few frames, as a hand clicks: the panel serves a
 # button at an update between the press and the release.
