@@ -21,8 +21,7 @@ trap cleanup EXIT
 mkdir -p "$work/data"
 
 x_session_start 1280x720x24 "$work" "$work/console.txt" "$program" || { echo "screenshot: $X_FAILURE" >&2; exit 1; }
-window=$X_WINDOW
-xdotool windowmove --sync "$window" 0 0 2>/dev/null || true
+xdotool windowmove --sync "$X_WINDOW" 0 0 2>/dev/null || true
 sleep 0.8
 
 drag() {  # x0 y0 x1 y1
@@ -45,7 +44,7 @@ xdotool mousemove --sync 1000 600
 sleep 0.4
 
 mkdir -p "$root/docs"
-import -window "$window" "$root/docs/screenshot.png"
+import -window "$X_WINDOW" "$root/docs/screenshot.png"
 echo "wrote $root/docs/screenshot.png"
 xdotool key Escape
 wait "$X_PROGRAM_PID" 2>/dev/null || true

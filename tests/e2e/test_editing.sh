@@ -55,7 +55,7 @@ expect_console() {
 }
 
 e2e_start
-start_geometry=$(e2e_geometry)
+start_geometry=$(x_window_geometry)
 [ "${start_geometry#* }" = "1280x720" ] || e2e_fail "window is $start_geometry, expected 1280x720"
 
 # The first key only hides the help screen: this "S" saves nothing.
@@ -103,27 +103,13 @@ expect_point start 3 0.2 1.3
 # lets go of Shift_L as well.
 #   drag_two_shifts x0 y0 x1 y1 first   (first: the Shift key pressed first)
 drag_two_shifts() {
-  local x0=$1 y0=$2 x1=$3 y1=$4 steps=8 second=Shift_R
+  local second=Shift_R
   [ "$5" = Shift_R ] && second=Shift_L
-  e2e_move "$x0" "$y0"
-  xdotool mousedown 1
-  e2e_settle 0.15
-  xdotool keydown "$5"
-  e2e_settle 0.15
-  xdotool keydown "$second"
-  e2e_settle 0.15
-  for i in $(seq 1 "$steps"); do
-    e2e_move $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
-    sleep 0.03
-    if [ "$i" -eq $((steps / 2)) ]; then
-      xdotool keyup Shift_L
-      e2e_settle 0.15
-    fi
-  done
-  xdotool mouseup 1
-  e2e_settle 0.15
-  xdotool keyup Shift_R
-  e2e_settle
+  e2e_drag_press "$1" "$2" "$5" "$second"
+  e2e_drag_steps "$1" "$2" "$3" "$4" 1 4 8
+  e2e_keyup Shift_L
+  e2e_drag_steps "$1" "$2" "$3" "$4" 5 8 8
+  e2e_drag_release Shift_R
 }
 # Handle 2 from (760,470) to (780,480): every point moves by (0.2, 0.1) more.
 mark

@@ -17,7 +17,7 @@ export LP_NUM_THREADS=2
 python3 "$HERE/dense_outlines.py" record "$E2E_DIR/data/SavedShapes.xml"
 e2e_start
 e2e_to_corner
-rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$E2E_PID/status"; }
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$X_PROGRAM_PID/status"; }
 
 e2e_key x  # hides the help screen
 e2e_key l

@@ -83,22 +83,26 @@ if e2e_run_has edit.png 420 1 0 713 "204 204 204"; then e2e_fail "hint text belo
 # The anchor squares (0,128,255): the 7 x 7 ring of pixels about the anchor's
 # pixel (640,260), all four corners lit, nothing of it beyond; the grey line to
 # handle 1 runs over its right side on row 260.
+e2e_read_block edit.png 9 9 636 256
 for y in $(seq 257 263); do
   for x in $(seq 636 644); do
     if [ "$x" -lt 637 ] || [ "$x" -gt 643 ]; then
-      [ "$(e2e_pixel edit.png $x $y)" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
+      e2e_block_pixel $x $y
+      [ "$E2E_PIXEL" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
     elif [ "$x" = 643 ] && [ "$y" = 260 ]; then
-      e2e_expect_pixel edit.png $x $y "127 127 127" "handle line over the square's right side"
+      e2e_expect_block_pixel $x $y "127 127 127" "handle line over the square's right side"
     elif [ "$x" = 637 ] || [ "$x" = 643 ] || [ "$y" = 257 ] || [ "$y" = 263 ]; then
-      e2e_expect_pixel edit.png $x $y "0 128 255" "anchor square's ring"
+      e2e_expect_block_pixel $x $y "0 128 255" "anchor square's ring"
     else
-      [ "$(e2e_pixel edit.png $x $y)" != "0 128 255" ] || e2e_fail "anchor square filled at ($x,$y)"
+      e2e_block_pixel $x $y
+      [ "$E2E_PIXEL" != "0 128 255" ] || e2e_fail "anchor square filled at ($x,$y)"
     fi
   done
 done
 for x in $(seq 637 643); do
   for y in 256 264; do
-    [ "$(e2e_pixel edit.png $x $y)" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
+    e2e_block_pixel $x $y
+    [ "$E2E_PIXEL" != "0 128 255" ] || e2e_fail "anchor square reaches ($x,$y)"
   done
 done
 

@@ -12,9 +12,9 @@ help_shown() {
 }
 
 e2e_start
-start=$(e2e_geometry)
+start=$(x_window_geometry)
 [ "${start#* }" = "1280x720" ] || e2e_fail "window is ${start#* }, not 1280x720"
-name=$(xdotool getwindowname "$E2E_WINDOW")
+name=$(xdotool getwindowname "$X_WINDOW")
 [ "$name" = "Tamsel's Quillform v0.1" ] || e2e_fail "title is '$name'"
 
 help_shown help.png || e2e_fail "no help screen at start"
@@ -28,9 +28,9 @@ if help_shown after-F1.png; then e2e_fail "F1 left the help screen up"; fi
 # "F" twice after a resize, twice over: full screen, then the created size
 # where the window was.
 for size in "900 500" "1000 600"; do
-  xdotool windowsize --sync "$E2E_WINDOW" $size
+  xdotool windowsize --sync "$X_WINDOW" $size
   e2e_settle 0.5
-  [ "$(e2e_geometry)" = "${start%% *} ${size/ /x}" ] || e2e_fail "resize to $size gave $(e2e_geometry)"
+  [ "$(x_window_geometry)" = "${start%% *} ${size/ /x}" ] || e2e_fail "resize to $size gave $(x_window_geometry)"
   e2e_full_screen_and_back "$start" "resized to $size"
 done
 
