@@ -41,9 +41,9 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   cmake --build "$fuzz_build" -j"$jobs" --target "${targets[@]}"
   stage_done "fuzz build"
   for t in "${targets[@]}"; do
-    # A fixed seed makes every run try the same inputs in the same order, so a
-    # slower machine tries a part of what a faster one passed. New inputs go to
-    # a scratch corpus; the committed seeds stay as they are.
+    # A fixed seed fixes libFuzzer's own choices; what it learns from compared
+    # values (addresses among them) still differs from run to run. New inputs
+    # go to a scratch corpus; the committed seeds stay as they are.
     work="$fuzz_build/run/$t"
     rm -rf "$work" && mkdir -p "$work/corpus" "$work/artifacts"
     echo "-- $t"

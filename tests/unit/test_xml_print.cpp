@@ -45,9 +45,10 @@ TEST(XmlPrint, EveryCorpusFilePrintsAsTheFilePrinterPrintsIt) {
     EXPECT_GE(files, 25);
 }
 
-// TinyXML's in-memory printer alone parts from the file printer for CDATA and
-// for text beside other nodes; the printing used keeps to the file printer.
-TEST(XmlPrint, TheInMemoryPrinterDiffersOnlyForCdataAndTextBesideOtherNodes) {
+// TinyXML's in-memory printer alone parts from the file printer for CDATA,
+// for text beside other nodes and for a declaration inside an element (the
+// file printer does not indent it); the printing used keeps to the file printer.
+TEST(XmlPrint, TheInMemoryPrinterDiffersOnlyForCdataTextBesideOtherNodesAndInnerDeclarations) {
     struct Case { const char* text; bool inMemoryAgrees; };
     const Case cases[] = {
         {"<a><b>1</b><c /></a>", true},
@@ -67,6 +68,8 @@ TEST(XmlPrint, TheInMemoryPrinterDiffersOnlyForCdataAndTextBesideOtherNodes) {
         {"<a><b />text</a>", false},
         {"<a>t<!--c--></a>", false},
         {"<r><a>t<b>u<c/>v</b></a></r>", false},
+        {"<a><b>1</b><?xml version=\"1.0\" ?></a>", false},
+        {"<a><?xml version=\"1.0\" ?></a>", false},
     };
     for (const Case& c : cases) {
         TiXmlDocument doc;
@@ -99,6 +102,11 @@ public:
                     break;
                 }
                 case 3: {
+                    if (pick(0, 3) == 0) {
+                        TiXmlDeclaration declaration("1.0", "", "");
+                        parent.InsertEndChild(declaration);
+                        break;
+                    }
                     TiXmlUnknown unknown;
                     unknown.SetValue("!DOCTYPE " + name());
                     parent.InsertEndChild(unknown);

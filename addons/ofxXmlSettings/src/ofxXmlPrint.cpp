@@ -9,11 +9,18 @@ namespace {
 // TinyXML prints a node in two ways: TiXmlNode::Print to a FILE (the file
 // printer, as SaveFile writes) and the TiXmlPrinter visitor, which builds the
 // text in memory at twice the speed. They differ only for text in a CDATA
-// section and for text that shares its element with other nodes: the visitor
-// puts such text on a line of its own. This one notes whether it met either.
+// section, for text that shares its element with other nodes (the visitor
+// puts such text on a line of its own) and for a declaration inside an
+// element (the file printer does not indent it). This one notes whether it
+// met any of them.
 class WatchfulPrinter : public TiXmlPrinter {
 public:
     bool printsAsFile = true;
+    bool Visit(const TiXmlDeclaration& declaration) override {
+        const TiXmlNode* parent = declaration.Parent();
+        if (parent && !parent->ToDocument()) printsAsFile = false;
+        return TiXmlPrinter::Visit(declaration);
+    }
     bool Visit(const TiXmlText& text) override {
         const TiXmlNode* parent = text.Parent();
         if (text.CDATA() || (parent && parent->ToElement() && (parent->FirstChild() != &text || parent->LastChild() != &text)))
