@@ -1,11 +1,14 @@
 #include "ofFileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <Poco/SHA2Engine.h>
 
 namespace {
 
@@ -225,7 +228,31 @@ bool ofFollowLinks(const std::string& path, std::string& target, int& err) {
     return false;
 }
 
-bool ofReplaceFileContent(const std::string& path, const std::string& content, std::string* error) {
+ofFileBytes ofFileBytesOf(const std::string& bytes) {
+    Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
+    for (size_t at = 0; at < bytes.size(); at += 1u << 30)
+        sha.update(bytes.data() + at, static_cast<unsigned>(std::min<size_t>(bytes.size() - at, 1u << 30)));
+    const Poco::DigestEngine::Digest& d = sha.digest();
+    ofFileBytes f;
+    f.known = true;
+    f.size = bytes.size();
+    f.sha256.assign(d.begin(), d.end());
+    return f;
+}
+
+namespace {
+bool replaceWhole(const std::string& path, const std::string& content, std::string* error);
+}
+
+bool ofReplaceFileContent(const std::string& path, const std::string& content, std::string* error,
+                          const ofFileAppend*, ofFileBytes* after) {
+    bool ok = replaceWhole(path, content, error);
+    if (after) *after = ok ? ofFileBytesOf(content) : ofFileBytes();
+    return ok;
+}
+
+namespace {
+bool replaceWhole(const std::string& path, const std::string& content, std::string* error) {
     std::string target;
     int err = 0;
     if (!ofFollowLinks(path, target, err)) return fail(error, "cannot follow the link " + path, err);
@@ -257,6 +284,7 @@ bool ofReplaceFileContent(const std::string& path, const std::string& content, s
     }
     return writeInPlace(file, readable, static_cast<size_t>(old.st_size), content, target, error);
 }
+}  // namespace
 
 bool ofFileExists(const std::string& path) {
     struct stat st;

@@ -17,7 +17,34 @@
 // A file that refuses to be opened for writing is not written at all.
 // On failure error (when given) names the file and the reason; a file that
 // existed keeps its old content unless an in-place write was cut off.
-bool ofReplaceFileContent(const std::string& path, const std::string& content, std::string* error = nullptr);
+//
+// append (when given) says what the caller knows of the file: the bytes it
+// held when the caller last read or wrote it, and where in content the text
+// appended since begins. after (when given) receives what the file holds
+// when the call returns, as far as it is known.
+struct ofFileBytes;
+struct ofFileAppend;
+bool ofReplaceFileContent(const std::string& path, const std::string& content, std::string* error = nullptr,
+                          const ofFileAppend* append = nullptr, ofFileBytes* after = nullptr);
+
+// The bytes a file held when this program last read or wrote it: how many,
+// and their SHA-256, so that a save can check that they are still there
+// before it trusts them.
+struct ofFileBytes {
+    bool known = false;
+    unsigned long long size = 0;
+    std::string sha256;  // 32 bytes
+    bool operator==(const ofFileBytes& o) const { return known == o.known && size == o.size && sha256 == o.sha256; }
+};
+ofFileBytes ofFileBytesOf(const std::string& bytes);
+
+// A document saved again with only new top-level nodes since the file was
+// read or written: content is the whole print, and content from
+// appendedFrom on is the print of the new nodes alone.
+struct ofFileAppend {
+    ofFileBytes before;
+    size_t appendedFrom = 0;
+};
 
 // The file a write to path reaches: path itself, or where its chain of
 // symbolic links ends (which need not exist). False with errno's reason when

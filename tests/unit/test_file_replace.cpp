@@ -255,3 +255,17 @@ INSTANTIATE_TEST_SUITE_P(Writes, ReplaceFileContentFailing,
                          ByCaseName());
 
 }  // namespace
+
+// The record of a file's bytes is SHA-256 (a known answer), and tells two
+// contents of one length apart.
+TEST(FileBytes, SizeAndSha256OfTheBytes) {
+    ofFileBytes abc = ofFileBytesOf("abc");
+    EXPECT_TRUE(abc.known);
+    EXPECT_EQ(abc.size, 3u);
+    static const unsigned char kSha256OfAbc[] = {0xba, 0x78, 0x16, 0xbf, 0x8f, 0x01, 0xcf, 0xea, 0x41, 0x41, 0x40,
+                                                 0xde, 0x5d, 0xae, 0x22, 0x23, 0xb0, 0x03, 0x61, 0xa3, 0x96, 0x17,
+                                                 0x7a, 0x9c, 0xb4, 0x10, 0xff, 0x61, 0xf2, 0x00, 0x15, 0xad};
+    EXPECT_EQ(abc.sha256, std::string(reinterpret_cast<const char*>(kSha256OfAbc), sizeof kSha256OfAbc));
+    EXPECT_FALSE(ofFileBytesOf("abd") == abc);
+    EXPECT_TRUE(ofFileBytesOf("abc") == abc);
+}
