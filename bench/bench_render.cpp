@@ -2,11 +2,17 @@
 // own frame and the kit's path, beside bare OpenGL loops that fill the same
 // vertices in other ways. Needs an X display with GLX, e.g.
 //   xvfb-run -s "-screen 0 1280x720x24" ./bench_render
+// Everything draws into a window made as the program makes its own (the
+// GLUT window's set-up: double-buffered RGBA, no depth, no stencil), and each
+// bare loop clears only the buffers it has; only the stencil loop, which
+// cannot work without one, draws into a second window that has a stencil.
 // The outline is a key frame of 1,000 segments (3,001 points) drawn as the
 // editor draws it: mirrored, 40,002 shape vertices, filled by the odd rule.
 // "Unchanged" repeats one outline every frame; "changed" moves one anchor a
 // little each frame, as dragging and playback do, so nothing can be reused.
 
+#include "ofAppGlutWindow.h"
+#include "ofConstants.h"
 #include "ofGLBackend.h"
 #include "ofGlxSwapControl.h"
 #include "ofGraphics.h"
@@ -200,18 +206,49 @@ bool bareOutlineIsTheFilledOnesVertices() {
     return true;
 }
 
-void beginBareFrame() {
+// Every buffer the current window has, for its clear: a partial clear of a
+// packed depth and stencil buffer costs a software renderer more than
+// clearing all of it.
+GLbitfield clearBits() {
+    GLint depth = 0, stencil = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    return GL_COLOR_BUFFER_BIT | (depth > 0 ? GL_DEPTH_BUFFER_BIT : 0) | (stencil > 0 ? GL_STENCIL_BUFFER_BIT : 0);
+}
+
+void beginBareFrame(GLbitfield clear = GL_COLOR_BUFFER_BIT) {
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, kWidth, kHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(clear);
     glLoadIdentity();
     glColor4ub(255, 255, 255, 255);
 }
+
+// What every frame pays before drawing: the kit's clear (an empty recorded
+// frame through the backend) and the bare clear of the same window.
+void BM_KitClearOnly(benchmark::State& state) {
+    ofBeginFrameRecording(kWidth, kHeight);
+    const ofDrawList& frame = ofGetFrameDrawList();
+    for (auto _ : state) {
+        ofGLRender(frame);
+        glFinish();
+    }
+}
+BENCHMARK(BM_KitClearOnly)->Unit(benchmark::kMillisecond);
+
+void BM_BareClear(benchmark::State& state) {
+    for (auto _ : state) {
+        beginBareFrame();
+        glFinish();
+    }
+}
+BENCHMARK(BM_BareClear)->Unit(benchmark::kMillisecond);
 
 void drawRects(const std::vector<ofPixelRect>& rects) {
     glBegin(GL_QUADS);
@@ -289,13 +326,32 @@ void BM_BareScanlineAlphaTexture(benchmark::State& state) {
 }
 BENCHMARK(BM_BareScanlineAlphaTexture)->Unit(benchmark::kMillisecond);
 
+// The window with a stencil, made in main; 0 when there is none.
+int& stencilWindow() {
+    static int id = 0;
+    return id;
+}
+
+// The stencil loop's window current for one benchmark, the program's again after.
+struct InStencilWindow {
+    const int previous = glutGetWindow();
+    InStencilWindow() { glutSetWindow(stencilWindow()); }
+    ~InStencilWindow() { glutSetWindow(previous); }
+};
+
 // Stencil, then cover: a fan over the outline inverts the stencil (odd
 // rule), one quad then colours where it was left set.
 void BM_BareStencilThenCover(benchmark::State& state) {
+    if (!stencilWindow()) {
+        state.SkipWithError("no window with a stencil buffer");
+        return;
+    }
+    InStencilWindow in;
+    const GLbitfield clear = clearBits();
     Nudger shape;
     for (auto _ : state) {
         const ofPrimitive& o = bareOutline(shape.next());
-        beginBareFrame();
+        beginBareFrame(clear);
         glTranslatef(o.state.tx + 0.375f, o.state.ty + 0.375f, 0);
         glEnable(GL_STENCIL_TEST);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -397,14 +453,38 @@ void BM_BareGLUTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_BareGLUTriangles)->Unit(benchmark::kMillisecond);
 
+// The current window's buffers, as the run's context prints them.
+std::string describeBuffers() {
+    GLint depth = 0, stencil = 0, red = 0, alpha = 0;
+    GLboolean doubled = GL_FALSE;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubled);
+    return std::string(doubled ? "double" : "single") + "-buffered, red " + std::to_string(red) + " bits, alpha " +
+           std::to_string(alpha) + ", depth " + std::to_string(depth) + ", stencil " + std::to_string(stencil);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv);
+    // The program's own window and vertical sync off, as it asks for both.
+    ofAppGlutWindow window;
+    window.setupOpenGL(kWidth, kHeight, OF_WINDOW);
+    window.setVerticalSync(false);
+    const int programWindow = glutGetWindow();
+    const std::string programBuffers = describeBuffers();
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA | GLUT_STENCIL);
-    glutInitWindowSize(kWidth, kHeight);
-    glutCreateWindow("bench_render");
+    stencilWindow() = glutCreateWindow("bench_render stencil");
     ofGlxSetSwapInterval(0);
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    const std::string stencilBuffers = describeBuffers();
+    if (stencilBits == 0) stencilWindow() = 0;
+    glutSetWindow(programWindow);
+    benchmark::AddCustomContext("window", programBuffers);
+    benchmark::AddCustomContext("stencil loop's window", stencilBuffers);
     if (!bareOutlineIsTheFilledOnesVertices()) {
         std::fputs("bench_render: the outline recorded without fill differs from the filled one\n", stderr);
         return 1;
