@@ -136,6 +136,7 @@ private:
 
 size_t Reading::skipSpace(size_t p) {
     for (;;) {
+        while (p < followed_ && isSpace(static_cast<unsigned char>(t_[p]))) ++p;  // the common case, quickly
         const unsigned char c = at(p);
         if (utf8_ && c == 0xEF) {
             const unsigned char c1 = at(p + 1);
