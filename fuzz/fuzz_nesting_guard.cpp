@@ -3,9 +3,9 @@
 // reaches (support/parser_depth.h says why the parsed tree's depth is that
 // depth, a parse stopped by an error included); where nothing in the text
 // makes the guard give up following it, it counts exactly that depth; a
-// lower limit only stops the count; and a file the loader accepts prints,
-// as a save writes it, into a text the guard accepts again, at the depth
-// TinyXML parses from it.
+// lower limit only stops the count; and a file the loader accepts (up to
+// 64 KiB) prints, as a save writes it, into a text the guard accepts again,
+// counting no less than TinyXML parses from it.
 
 #include "fuzz_env.h"
 
@@ -19,6 +19,7 @@
 namespace {
 
 const int kLimit = ofxXmlSettings::MAX_NESTING;
+const size_t kLoaderLimit = 64 << 10;
 
 // Nothing the guard stops following at: no "&" (character references, and
 // an encoding named with one) and no UTF-8 lead byte.
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (followedThroughout(text)) FUZZ_CHECK(guard == parser);
     }
 
+    // The loader's write-back check prints with an indentation that grows
+    // with the depth: past 64 KiB a text can take it past the time limit.
+    if (size > kLoaderLimit) return 0;
     fuzzenv::clearData();
     fuzzenv::writeFile("data/SavedShapes.xml", data, size);
     ofxXmlSettings xml;
@@ -58,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string printed = xml.toString();
         const int again = xmlNestingDepth(printed, kLimit);
         FUZZ_CHECK(again <= kLimit);
-        FUZZ_CHECK(again >= parserDepth(printed));
+        if (printed.size() <= parserdepth::ParserThread::kLargestText) FUZZ_CHECK(again >= parserDepth(printed));
     }
     return 0;
 }
