@@ -40,6 +40,9 @@ if [ "$fuzz_seconds" -gt 0 ]; then
   for src in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
   cmake --build "$fuzz_build" -j"$jobs" --target "${targets[@]}"
   stage_done "fuzz build"
+  # The longest input a target is given: 64 KiB, and 1 MiB for the nesting
+  # guard, whose bypasses were found in texts past 64 KiB.
+  max_len_of() { case "$1" in fuzz_nesting_guard) echo 1048576 ;; *) echo 65536 ;; esac; }
   for t in "${targets[@]}"; do
     # A fixed seed fixes libFuzzer's own choices; what it learns from compared
     # values (addresses among them) still differs from run to run. New inputs
@@ -50,7 +53,7 @@ if [ "$fuzz_seconds" -gt 0 ]; then
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       "$fuzz_build/$t" -seed=1 -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 \
-        -max_len=65536 -dict="$root/fuzz/xml.dict" -print_final_stats=1 \
+        -max_len="$(max_len_of "$t")" -dict="$root/fuzz/xml.dict" -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/" "$work/corpus" "$root/fuzz/corpus/$t" \
         >"$work/log" 2>&1 || {
           tail -n 80 "$work/log"

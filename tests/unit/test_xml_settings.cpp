@@ -8,6 +8,7 @@
 #include "support/file_size_limit.h"
 #include "fixtures/user_folder.h"
 #include "support/ordinary_user.h"
+#include "support/parser_depth.h"
 
 #include <gtest/gtest.h>
 
@@ -399,20 +400,23 @@ TEST(XmlNestingDepth, CountsElementsAsTheParserWouldSeeThem) {
     struct Case { std::string text; int depth; };
     const std::vector<Case> cases = {
         {"", 0},
-        {"<a/>", 0},
-        {"<a />", 0},
+        {"<a/>", 1},
+        {"<a />", 1},
         {"<a>text</a>", 1},
-        {"<a><b><c/></b></a><d/>", 2},
+        {"<a><b><c/></b></a><d/>", 3},
         {"<a><b></b><b><c>1</c></b></a>", 3},
-        {"<?xml version=\"1.0\" ?><!-- <a><a><a> --><a/>", 0},
+        {"<?xml version=\"1.0\" ?><!-- <a><a><a> --><a/>", 1},
         {"<![CDATA[<a><a>]]><x>", 1},
-        {"<!DOCTYPE a><a b='<c><c>' d=\">\"><e/></a>", 1},
+        {"<!DOCTYPE a><a b='<c><c>' d=\">\"><e/></a>", 2},
         {"<a>1 < 2</a>", 1},  // "<" then a blank is not an element
         {"<_a><\xC3\xA9></\xC3\xA9></_a>", 2},
         {"<a><a><a>", 3},  // never closed: still counted
         {"</a></a><a>", 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(xmlNestingDepth(c.text, 256), c.depth) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(xmlNestingDepth(c.text, 256), c.depth) << c.text;
+        EXPECT_EQ(parserDepth(c.text), c.depth) << c.text;
+    }
     EXPECT_EQ(xmlNestingDepth(deeplyNested(256), 256), 256);
     EXPECT_EQ(xmlNestingDepth(deeplyNested(100000), 256), 257);
     EXPECT_EQ(xmlNestingDepth(deeplyNested(10), 3), 4);
