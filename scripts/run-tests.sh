@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and
-# end-to-end suites, the unit suite again under the sanitizers, then each
-# fuzz target for a bounded time. Any failure, sanitizer report, fuzzer
+# end-to-end suites, both again under the sanitizers, then each fuzz target
+# for a bounded time. Any failure, sanitizer report, fuzzer
 # crash, leak, hang or out-of-memory stops the run with a non-zero status.
 #
 #   QF_FUZZ_SECONDS   time per fuzz target (default 60; 0 skips fuzzing)
@@ -29,6 +29,31 @@ ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$root/build-asan" -L unit --output-on-failure -j"$jobs"
 stage_done "sanitizer run"
+
+# The end-to-end suite once more against the real program built by clang with
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer (clang's
+# checks float-to-int conversions too), in its own tree; any report fails the
+# test (tests/e2e/lib.sh reads the program's output). Mesa's software driver
+# stays loaded to the end (preloaded into the program alone) so the blocks it
+# keeps for the display are reported by its name, and only those are
+# suppressed (tests/e2e/lsan.supp). The quarantine of freed blocks is kept
+# small: at its default 256 MB it grows through a playback and the memory
+# test would measure it. A sanitized frame costs several times a plain one,
+# so fewer programs run at once.
+echo "== end-to-end tests under the sanitizers"
+e2e_asan="$root/build-e2e-asan"
+swrast="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+[ -f "$swrast" ] || { echo "run-tests: no Mesa software driver at $swrast" >&2; exit 1; }
+cmake -S "$root" -B "$e2e_asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DQF_SANITIZE=ON -DQF_BIN_IN_SOURCE=OFF -DQF_BENCH=OFF >/dev/null
+cmake --build "$e2e_asan" -j"$jobs" --target quillform
+E2E_PRELOAD="$swrast" \
+ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:quarantine_size_mb=8 \
+LSAN_OPTIONS=suppressions="$root/tests/e2e/lsan.supp" \
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$e2e_asan" -L e2e --output-on-failure -j"$(((jobs + 2) / 3))"
+stage_done "end-to-end sanitizer build and run"
 
 if [ "$fuzz_seconds" -gt 0 ]; then
   echo "== fuzzing, ${fuzz_seconds} s per target"

@@ -14,6 +14,10 @@
 #   e2e_expect_pixel name.png X Y "R G B" what
 #   e2e_read_block name.png W H X Y; e2e_block_pixel X Y  -> E2E_PIXEL
 #   e2e_quit                                  # Escape, waits for exit status 0
+#
+# E2E_PRELOAD: libraries loaded into the program alone (LD_PRELOAD), not into
+# the X server or the tools. A sanitizer report anywhere in the program's
+# output fails the test, whatever the program's exit status.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x_session.sh"
 
@@ -31,14 +35,27 @@ e2e_fail() {
   exit 1
 }
 
+# The first line of any AddressSanitizer, LeakSanitizer or
+# UndefinedBehaviorSanitizer report.
+E2E_SANITIZER_REPORT='^==[0-9]+==ERROR: [A-Za-z]+Sanitizer|: runtime error: |^SUMMARY: [A-Za-z]+Sanitizer'
+
 e2e_cleanup() {
+  local rc=$?
   x_session_stop
+  if grep -Eq "$E2E_SANITIZER_REPORT" "$E2E_OUT" 2>/dev/null; then
+    echo "FAIL: a sanitizer report in the program's output" >&2
+    echo "--- console" >&2
+    cat "$E2E_OUT" >&2
+    rc=1
+  fi
   if [ "${E2E_KEEP:-0}" = 1 ]; then echo "kept $E2E_DIR" >&2; else rm -rf "$E2E_DIR"; fi
+  exit "$rc"
 }
 trap e2e_cleanup EXIT
 
 e2e_start() {
-  x_session_start 1920x1080x24 "$E2E_DIR" "$E2E_OUT" ./quillform "$@" || e2e_fail "$X_FAILURE"
+  x_session_start 1920x1080x24 "$E2E_DIR" "$E2E_OUT" env ${E2E_PRELOAD:+LD_PRELOAD="$E2E_PRELOAD"} ./quillform "$@" ||
+    e2e_fail "$X_FAILURE"
   xdotool windowfocus --sync "$X_WINDOW" 2>/dev/null || true
   e2e_locate
   sleep 0.5  # a few frames, so the first frame is drawn and mouse input counts
