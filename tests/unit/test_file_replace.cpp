@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -104,7 +106,8 @@ std::vector<ReplaceCase> replaceCases() {
              fs::create_symlink("g", "data/f");
              fs::create_symlink("f", "data/g");
          },
-         true, false, "data/f", false, "cannot follow the link data/f: Too many levels of symbolic links", Route::none,
+         true, false, "data/f", false, "data/f cannot be reached: Too many levels of symbolic links (a loop of links, or more links in a row than the "
+         "system follows)", Route::none,
          {}},
         {"a file with a second hard link",
          [] {
@@ -127,7 +130,7 @@ std::vector<ReplaceCase> replaceCases() {
              writeForUser("elsewhere/real", kOld, 0444);
              fs::create_symlink("../elsewhere/real", "data/f");
          },
-         true, false, "elsewhere/real", false, "data/../elsewhere/real is not writable: Permission denied",
+         true, false, "elsewhere/real", false, "{folder}/elsewhere/real is not writable: Permission denied",
          Route::none, {}},
         {"a writable file in a read-only folder",
          [] {
@@ -135,21 +138,29 @@ std::vector<ReplaceCase> replaceCases() {
              chmod("data", 0555);
          },
          true, false, "data/f", true, "", Route::inPlace, {}},
+        // It cannot be read, so what it holds cannot be checked or kept.
         {"a write-only file in a read-only folder",
          [] {
              writeForUser("data/f", kOld, 0200);
              chmod("data", 0555);
          },
-         true, false, "data/f", true, "", Route::inPlace, {}},
+         true, false, "data/f", false, "data/f is not written in place: it cannot be read, to keep what it holds",
+         Route::none, {}},
         {"no file in a read-only folder", [] { chmod("data", 0555); }, true, false, "data/f", false,
          "cannot create a file in data: Permission denied", Route::none, {}},
         {"no folder", [] { fs::remove("data"); }, true, false, "data/f", false,
          "cannot create a file in data: No such file or directory", Route::none, {}},
         {"a folder in the file's place", [] { fs::create_directory("data/f"); }, true, false, "data/f", false,
-         "cannot replace data/f: Is a directory", Route::none, {}},
+         "data/f is not a regular file", Route::none, {}},
         {"a closed folder", [] { chmod("data", 0); }, true, false, "data/f", false,
-         "cannot reach data/f: Permission denied", Route::none, {}},
+         "data/f cannot be reached: Permission denied", Route::none, {}},
     };
+}
+
+// The folder's path with links resolved, as the kernel names files in it.
+std::string realFolder(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? real : path;
 }
 
 std::string describe(const FileState& s) {
@@ -177,7 +188,9 @@ TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
     std::string report = c.asUser ? runAsOrdinaryUser(save) : save();
     chmod("data", 0755);  // let root look again where a case closed it
 
-    EXPECT_EQ(report, c.written ? "written" : "failed: " + c.error);
+    std::string error = c.error;
+    if (error.find("{folder}") == 0) error.replace(0, 8, realFolder(folder.path));
+    EXPECT_EQ(report, c.written ? "written" : "failed: " + error);
     const FileState after = stateOf(c.real);
     EXPECT_EQ(stateOf("data/f").link, wasLink);
     if (c.written) {
