@@ -11,12 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -282,3 +288,142 @@ TEST(FileBytes, SizeAndSha256OfTheBytes) {
     EXPECT_FALSE(ofFileBytesOf("abd") == abc);
     EXPECT_TRUE(ofFileBytesOf("abc") == abc);
 }
+
+namespace {
+
+// What is not a regular file is left exactly as it is, directly at the name
+// or at the end of a link, and the save says so: root's save too, which
+// could replace a device.
+struct NodeCase {
+    const char* name;
+    std::function<std::string()> make;  // makes the node, gives its path
+    bool throughLink;
+};
+
+std::string madeFifo() { return mkfifo("elsewhere/node", 0644) == 0 ? "elsewhere/node" : ""; }
+std::string madeFolder() { return mkdir("elsewhere/node", 0755) == 0 ? "elsewhere/node" : ""; }
+std::string madeSocket() {
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::snprintf(at.sun_path, sizeof at.sun_path, "elsewhere/node");
+    bool ok = s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    if (s >= 0) close(s);
+    return ok ? "elsewhere/node" : "";
+}
+std::string madeBlockDevice() { return mknod("elsewhere/node", S_IFBLK | 0600, makedev(7, 0)) == 0 ? "elsewhere/node" : ""; }
+std::string theNullDevice() { return "/dev/null"; }
+
+std::vector<NodeCase> nodeCases() {
+    std::vector<NodeCase> cases;
+    const std::pair<const char*, std::function<std::string()>> kinds[] = {
+        {"a FIFO", madeFifo},   {"a socket", madeSocket},        {"a character device", theNullDevice},
+        {"a folder", madeFolder}, {"a block device", madeBlockDevice},
+    };
+    for (const auto& k : kinds) {
+        cases.push_back({k.first, k.second, false});
+        cases.push_back({k.first, k.second, true});
+    }
+    return cases;
+}
+
+struct NodeCaseName {
+    std::string operator()(const ::testing::TestParamInfo<NodeCase>& info) const {
+        return caseName(std::string(info.param.name) + (info.param.throughLink ? " through a link" : ""));
+    }
+};
+
+struct NodeState {
+    dev_t dev;
+    ino_t ino;
+    mode_t mode;
+    dev_t rdev;
+    bool operator==(const NodeState& o) const {
+        return dev == o.dev && ino == o.ino && mode == o.mode && rdev == o.rdev;
+    }
+};
+
+NodeState nodeState(const std::string& path) {
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return {st.st_dev, st.st_ino, st.st_mode, st.st_rdev};
+}
+
+class NotARegularFile : public ::testing::TestWithParam<NodeCase> {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_P(NotARegularFile, IsLeftAsItIsAndTheSaveSaysSo) {
+    const NodeCase& c = GetParam();
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+    std::string node = c.make();
+    ASSERT_FALSE(node.empty()) << std::strerror(errno);
+    const bool device = node == "/dev/null";
+    if (!c.throughLink && device) {
+        ASSERT_EQ(mknod("data/f", S_IFCHR | 0666, makedev(1, 3)), 0) << "making a device takes root";
+        node = "data/f";
+    } else if (!c.throughLink) {
+        ASSERT_EQ(rename(node.c_str(), "data/f"), 0);
+        node = "data/f";
+    } else {
+        ASSERT_EQ(symlink(device ? node.c_str() : ("../" + node).c_str(), "data/f"), 0);
+    }
+    const NodeState before = nodeState(node);
+
+    std::string error;
+    EXPECT_FALSE(ofReplaceFileContent("data/f", kNew, &error));
+    EXPECT_EQ(error, "data/f is not a regular file");
+    EXPECT_TRUE(nodeState(node) == before) << node << " was changed";
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"f"});
+    EXPECT_EQ(fs::is_symlink("data/f"), c.throughLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NotARegularFile, ::testing::ValuesIn(nodeCases()), NodeCaseName());
+
+// Leftovers of an earlier save (a save killed between naming its new file
+// and renaming it, or one where the file system has no unnamed files) are
+// removed by the next save: only regular files of this user with one link,
+// named as the save names them.
+struct LeftoverCase {
+    const char* name;
+    std::function<void()> arrange;  // makes data/<entry>
+    const char* entry;
+    bool removed;
+};
+
+const LeftoverCase kLeftovers[] = {
+    {"this user's leftover", [] { writeBytes("data/f.tmp-Ab12Cd", "x"); }, "f.tmp-Ab12Cd", true},
+    {"another user's file of that name",
+     [] { writeOwnedFile("data/f.tmp-Ab12Cd", "x", 0644, ordinaryUser(), ordinaryGroup()); }, "f.tmp-Ab12Cd",
+     false},
+    {"a file of that name with a second name",
+     [] { writeBytes("data/f.tmp-Ab12Cd", "x"), link("data/f.tmp-Ab12Cd", "second"); }, "f.tmp-Ab12Cd", false},
+    {"a folder of that name", [] { mkdir("data/f.tmp-Ab12Cd", 0755); }, "f.tmp-Ab12Cd", false},
+    {"a link of that name", [] { symlink("f", "data/f.tmp-Ab12Cd"); }, "f.tmp-Ab12Cd", false},
+    {"another file's leftover", [] { writeBytes("data/g.tmp-Ab12Cd", "x"); }, "g.tmp-Ab12Cd", false},
+    {"a name one letter short", [] { writeBytes("data/f.tmp-Ab12C", "x"); }, "f.tmp-Ab12C", false},
+    {"a copy kept before a rewrite", [] { writeBytes("data/f.backup-1", "x"); }, "f.backup-1", false},
+};
+
+class Leftovers : public ::testing::TestWithParam<LeftoverCase> {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_P(Leftovers, TheNextSaveRemovesOnlyItsOwn) {
+    const LeftoverCase& c = GetParam();
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_TRUE(writeBytes("data/f", kOld));
+    c.arrange();
+    std::string error;
+    ASSERT_TRUE(ofReplaceFileContent("data/f", kNew, &error)) << error;
+    EXPECT_EQ(readBytes("data/f"), kNew);
+    struct stat st;
+    EXPECT_EQ(lstat(("data/" + std::string(c.entry)).c_str(), &st) != 0, c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Leftovers, ::testing::ValuesIn(kLeftovers), ByCaseName());
+
+}  // namespace
