@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <fcntl.h>
 #include <string>
 #include <sys/mount.h>
@@ -261,6 +264,117 @@ TEST(SizeLimitSignal, ASaveUnderASizeLimitFailsAndTheProgramGoesOn) {
     });
     EXPECT_EQ(report, "failed: cannot write data/f: File too large");
     EXPECT_EQ(namesIn("data"), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// Where the system refuses a rename over the file (a file mounted over its
+// name, as a container's single-file volume; a name too long for the
+// temporary one), the save writes in place, by the same rules. Each case is
+// arranged and saved in a child with mounts of its own.
+struct RefusedRenameCase {
+    const char* name;
+    std::function<std::string()> arrange;  // gives the path to save
+    bool appendGiven;                      // else the save must rewrite the file whole
+    std::string result;
+    const char* real;  // the file that must hold the save
+};
+
+const std::string kOldText = "<Animation>old</Animation>\r\n";
+const std::string kPrintedOld = "<Animation>old</Animation>\n";
+const std::string kAdded = "<Animation>new</Animation>\n";
+const std::string kLongName(250, 'n');
+
+std::string boundOverItsName() {
+    if (!writeBytes("elsewhere/real", kOldText) || !writeBytes("data/f", "")) return "";
+    if (mount("elsewhere/real", "data/f", nullptr, MS_BIND, nullptr) != 0) return "";
+    return "data/f";
+}
+
+std::string linkedToALongName() {
+    if (!writeBytes("elsewhere/" + kLongName, kOldText)) return "";
+    if (symlink(("../elsewhere/" + kLongName).c_str(), "data/f") != 0) return "";
+    return "data/f";
+}
+
+std::vector<RefusedRenameCase> refusedRenameCases() {
+    return {
+        {"a file mounted over its name, appended", boundOverItsName, true, "written", "elsewhere/real"},
+        {"a file mounted over its name, rewritten", boundOverItsName, false, "written", "elsewhere/real"},
+        {"a link to a long name, appended", linkedToALongName, true, "written", "elsewhere/nnn"},
+        // The copy's name would be too long as well.
+        {"a link to a long name, rewritten", linkedToALongName, false,
+         "failed: {real} is not rewritten in place: no copy of it can be kept beside it first: File name too long",
+         "elsewhere/nnn"},
+    };
+}
+
+class RefusedRenames : public ::testing::TestWithParam<RefusedRenameCase> {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_P(RefusedRenames, FallBackToWritingInPlace) {
+    const RefusedRenameCase& c = GetParam();
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(geteuid(), 0u) << "mounting takes root: run the unit tests as root (CI does)";
+    ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+    const std::string real = std::string(c.real) == "elsewhere/nnn" ? "elsewhere/" + kLongName : c.real;
+    std::string expected = c.result;
+    if (expected.find("{real}") != std::string::npos) {
+        char resolved[PATH_MAX];
+        ASSERT_TRUE(realpath(".", resolved));
+        expected.replace(expected.find("{real}"), 6, std::string(resolved) + "/" + real);
+    }
+    const std::string content = c.appendGiven ? kPrintedOld + kAdded : "<Animation>other</Animation>\n";
+    std::string report = runWithOwnMounts([&] {
+        const std::string path = c.arrange();
+        if (path.empty()) return std::string("(could not arrange it)");
+        // The folder the file is renamed in, which a save in place leaves alone.
+        const std::string renamedIn = std::string(c.real) == "elsewhere/real" ? "data" : "elsewhere";
+        struct stat before, folderBefore;
+        stat(real.c_str(), &before);
+        stat(renamedIn.c_str(), &folderBefore);
+        usleep(20000);
+        AppendSave s{content, {ofFileBytesOf(kOldText), kPrintedOld.size()}};
+        std::string r = saveAndReport(path, s, c.appendGiven ? &s.append : nullptr);
+        struct stat now, folderNow;
+        stat(real.c_str(), &now);
+        stat(renamedIn.c_str(), &folderNow);
+        if (now.st_ino != before.st_ino) r += " (replaced, not written in place)";
+        if (c.appendGiven && folderNow.st_mtim.tv_nsec != folderBefore.st_mtim.tv_nsec) r += " (its folder changed)";
+        const std::string wanted = r != "written" ? kOldText : c.appendGiven ? kOldText + kAdded : content;
+        if (readBytes(real) != wanted) r += " (holds " + readBytes(real) + ")";
+        if (readBytes("data/f") != wanted) r += " (data/f holds " + readBytes("data/f") + ")";
+        for (const std::string& name : namesIn("data"))
+            if (name != "f") r += " (left: " + name + ")";
+        return r;
+    });
+    EXPECT_EQ(report, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedRenames, ::testing::ValuesIn(refusedRenameCases()), ByCaseName());
+
+// The route is chosen before anything is made: a save in place leaves its
+// folder exactly as it was, its time of change too.
+TEST(InPlaceFolder, AnInPlaceSaveLeavesTheFolderUntouched) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_TRUE(writeBytes("data/f", kOldText));
+    ASSERT_EQ(link("data/f", "second-name"), 0);
+    struct stat before;
+    ASSERT_EQ(stat("data", &before), 0);
+    usleep(20000);  // a change would show in the folder's times
+    AppendSave s{kPrintedOld + kAdded, {ofFileBytesOf(kOldText), kPrintedOld.size()}};
+    EXPECT_EQ(saveAndReport("data/f", s, &s.append), "written");
+    EXPECT_EQ(readBytes("second-name"), kOldText + kAdded);
+    struct stat after;
+    ASSERT_EQ(stat("data", &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
 }
 
 }  // namespace

@@ -115,6 +115,29 @@ std::vector<ReplaceCase> replaceCases() {
          true, false, "data/f", false, "data/f cannot be reached: Too many levels of symbolic links (a loop of links, or more links in a row than the "
          "system follows)", Route::none,
          {}},
+        // The kernel follows links with its own checks: search rights on
+        // every folder of the way apply to the link's target too.
+        {"a link into a folder the user may not search",
+         [] {
+             fs::create_directory("elsewhere/closed");
+             chmod("elsewhere/closed", 0700);
+             lchown("elsewhere/closed", 0, 0);
+             writeOwned("elsewhere/closed/real", kOld, 0666, 0, 0);
+             fs::create_symlink("../elsewhere/closed/real", "data/f");
+         },
+         true, true, "elsewhere/closed/real", false,
+         "data/f cannot be reached: Permission denied (the system refuses the link, or a folder on its way)",
+         Route::none, {}},
+        {"a link to nothing in a folder the user may not search",
+         [] {
+             fs::create_directory("elsewhere/closed");
+             chmod("elsewhere/closed", 0700);
+             lchown("elsewhere/closed", 0, 0);
+             fs::create_symlink("../elsewhere/closed/missing", "data/f");
+         },
+         true, true, "elsewhere/closed/missing", false,
+         "data/f cannot be reached: Permission denied (the system refuses the link, or a folder on its way)",
+         Route::none, {}},
         {"a file with a second hard link",
          [] {
              writeForUser("data/f", kOld, 0644);
@@ -207,6 +230,8 @@ TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
         }
     } else if (before.exists && !fs::is_directory(c.real)) {
         EXPECT_EQ(readBytes(c.real), kOld);
+    } else {
+        EXPECT_EQ(stateOf(c.real).exists, before.exists) << "a failed save created " << c.real;
     }
     if (before.exists) {
         EXPECT_EQ(describe(after), describe(before));
