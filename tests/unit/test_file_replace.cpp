@@ -3,6 +3,8 @@
 // permissions decide.
 
 #include "fixtures/data_folder.h"
+#include "headless_fixture.h"
+#include "testApp.h"
 #include "ofFileUtils.h"
 #include "param_name.h"
 #include "support/file_size_limit.h"
@@ -450,5 +452,38 @@ TEST_P(Leftovers, TheNextSaveRemovesOnlyItsOwn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Leftovers, ::testing::ValuesIn(kLeftovers), ByCaseName());
+
+}  // namespace
+
+namespace {
+
+// The editor's "S" onto such a node, made after start-up: the save says why
+// it failed and does not say it saved.
+struct EditorNodeCase {
+    const char* name;
+    std::function<void()> make;  // makes data/SavedShapes.xml
+    std::function<bool()> stillThere;
+};
+
+const EditorNodeCase kEditorNodes[] = {
+    {"a FIFO", [] { mkfifo("data/SavedShapes.xml", 0644); }, [] { return fs::is_fifo("data/SavedShapes.xml"); }},
+    {"a link to the null device", [] { fs::create_symlink("/dev/null", "data/SavedShapes.xml"); },
+     [] { return fs::is_symlink("data/SavedShapes.xml") && fs::is_character_file("/dev/null"); }},
+    {"a folder", [] { fs::create_directory("data/SavedShapes.xml"); },
+     [] { return fs::is_directory("data/SavedShapes.xml") && fs::is_empty("data/SavedShapes.xml"); }},
+};
+
+class EditorSaveOntoANode : public HeadlessInFolderTest, public ::testing::WithParamInterface<EditorNodeCase> {};
+
+TEST_P(EditorSaveOntoANode, FailsSayingWhyAndNeverSaysSaved) {
+    auto* app = start(new testApp);
+    GetParam().make();
+    const std::string out = stdoutOf([&] { app->saveAnimation(); });
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (data/SavedShapes.xml is not a regular file)\n");
+    EXPECT_TRUE(GetParam().stillThere());
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, EditorSaveOntoANode, ::testing::ValuesIn(kEditorNodes), ByCaseName());
 
 }  // namespace
