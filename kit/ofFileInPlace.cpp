@@ -24,8 +24,12 @@ bool appendAfter(const ofInPlaceFile& f, std::string& old, const char* tail, siz
     };
     if (int e = ofWriteAllAt(f.fd, tail, size, static_cast<off_t>(oldSize))) return failed("cannot write " + f.shown, e);
     if (int e = ofFlush(f.fd)) return failed("cannot flush " + f.shown, e);
-    old.append(tail, size);
-    after = ofFileBytesOf(old);
+    if (f.recordAfter) {
+        old.append(tail, size);
+        after = ofFileBytesOf(old);
+    } else {
+        after = ofFileBytes();
+    }
     return true;
 }
 
@@ -92,7 +96,7 @@ bool rewriteWithCopy(const ofInPlaceFile& f, const std::string& old, const std::
         return failed("cannot write " + f.shown, e);
     if (int e = ofCutTo(f.fd, content.size())) return failed("cannot write " + f.shown, e);
     if (int e = ofFlush(f.fd)) return failed("cannot flush " + f.shown, e);
-    after = ofFileBytesOf(content);
+    after = f.recordAfter ? ofFileBytesOf(content) : ofFileBytes();
     unlinkat(f.dirfd, copyName.c_str(), 0);
     ofFlushFolder(f.dirfd);
     return true;
@@ -109,7 +113,8 @@ bool ofWriteInPlace(const ofInPlaceFile& f, const std::string& content, const of
         return ofFailWith(error, f.shown + " is not written in place: it cannot be read, to keep what it holds");
     std::string old;
     if (int e = ofReadWhole(f.fd, old)) return ofFailWith(error, "cannot read " + f.shown, e);
-    after = ofFileBytesOf(old);
+    // What the file holds, known from here on: on failure too where it is put back.
+    if (f.recordAfter || append) after = ofFileBytesOf(old);
 
     if (append && append->before.known && append->appendedFrom <= content.size() && after == append->before)
         return appendAfter(f, old, content.data() + append->appendedFrom, content.size() - append->appendedFrom,

@@ -21,6 +21,7 @@ struct ofInPlaceFile {
     int dirfd;        // its folder, or -1 when that cannot be opened
     std::string name;   // its name in that folder
     std::string shown;  // the path a failure names
+    bool recordAfter;   // whether after is wanted (it costs a SHA-256 of the file)
 };
 
 // after: what the file holds when the call returns, as far as it is known.

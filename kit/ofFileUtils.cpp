@@ -31,13 +31,14 @@ std::string nameOf(const std::string& path) {
 
 // A file where there is none: written whole while it has no name, then
 // named, so that it appears complete or not at all.
-bool writeNewFile(const std::string& path, const std::string& content, std::string* error, ofFileBytes& after) {
+bool writeNewFile(const std::string& path, const std::string& content, std::string* error, ofFileBytes& after,
+                  bool recordAfter) {
     const std::string folder = folderOf(path);
     ofFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.open()) return ofFailWith(error, "cannot create a file in " + folder, errno);
     if (ofReplaceByNewFile(dir.fd, nameOf(path), content, -1, nullptr, path, folder, error) != ofReplaced::yes)
         return false;
-    after = ofFileBytesOf(content);
+    if (recordAfter) after = ofFileBytesOf(content);
     return true;
 }
 
@@ -81,7 +82,7 @@ bool sameFile(int fd, const struct stat& st) {
 
 // The save of a regular file that is there.
 bool replaceExisting(const std::string& path, const ofReachedFile& f, const std::string& content,
-                     const ofFileAppend* append, std::string* error, ofFileBytes& after) {
+                     const ofFileAppend* append, std::string* error, ofFileBytes& after, bool recordAfter) {
     const std::string shown = f.throughLink ? f.path() : path;
     // Opened for writing first: a file that refuses is not written at all.
     ofFd file(ofOpenReached(f, O_RDWR));
@@ -94,12 +95,14 @@ bool replaceExisting(const std::string& path, const ofReachedFile& f, const std:
     if (!dir.open() && errno == ESTALE) return ofFailWith(error, shown + " changed while it was being saved");
     if (renameCanReplace(f, dir.fd)) {
         switch (ofReplaceByNewFile(dir.fd, f.name, content, file.fd, &f.st, shown, folderOf(shown), error)) {
-            case ofReplaced::yes: after = ofFileBytesOf(content); return true;
+            case ofReplaced::yes:
+                if (recordAfter) after = ofFileBytesOf(content);
+                return true;
             case ofReplaced::failed: return false;
             case ofReplaced::notHere: break;
         }
     }
-    return ofWriteInPlace({file.fd, readable, dir.fd, f.name, shown}, content, append, error, after);
+    return ofWriteInPlace({file.fd, readable, dir.fd, f.name, shown, recordAfter}, content, append, error, after);
 }
 
 }  // namespace
@@ -127,10 +130,10 @@ bool ofReplaceFileContent(const std::string& path, const std::string& content, s
         if (!createLinkTarget(path, error)) return false;
         f = ofReachFile(path);
     }
-    if (f.err == ENOENT && !f.throughLink) return writeNewFile(path, content, error, now);
+    if (f.err == ENOENT && !f.throughLink) return writeNewFile(path, content, error, now, after != nullptr);
     if (!f.reached()) return ofFailWith(error, ofReachFailure(path, f));
     if (!f.regular()) return ofFailWith(error, path + " is not a regular file");
-    return replaceExisting(path, f, content, append, error, now);
+    return replaceExisting(path, f, content, append, error, now, after != nullptr);
 }
 
 bool ofFileExists(const std::string& path) {
