@@ -3,11 +3,15 @@
 #include "ofConstants.h"
 #include "ofLoopCore.h"
 
+#include <csignal>
 #include <cstdio>
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, int screenMode) {
     // Diagnostics reach the console line by line, also through a pipe or into a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A file size limit makes a write fail (EFBIG), which a save reports and
+    // undoes, rather than end the program with the edits unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
     ofLoop::attachWindow(window, width, height);
     window->setupOpenGL(width, height, screenMode);
 }

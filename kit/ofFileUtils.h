@@ -7,16 +7,24 @@
 
 // Makes content the whole content of the file at path, creating it if need be.
 //
-// A symbolic link stays: the file at the end of its chain is written (a
-// dangling link gets its target created). A plain file with one name is
-// replaced by a new file written beside it, flushed to disk and renamed over
-// it, with its owner, group and mode. Where that cannot be (other hard links,
-// a new file that cannot take the owner, group or mode, a folder that takes
-// no new file) the file is written in place: from the first byte where the
-// old and the new content differ, then cut to length and flushed.
+// Links are followed by the kernel (its protections apply): the file at the
+// end of a chain is written, and a link to nothing gets its file created
+// through it. Only a regular file is written: a folder, a FIFO, a socket or
+// a device is left as it is ("<path> is not a regular file").
+// A plain file with one name is replaced by a new file written beside it
+// (with no name until it is complete), flushed to disk and renamed over it,
+// with its owner, group, mode and extended attributes (ACLs, SELinux
+// context). Where that cannot be (other hard links, a new file that cannot
+// carry all of that, a folder that takes no new file, a rename the system
+// refuses: a file mounted over its name, a name too long for a temporary
+// one) the file is written in place, and never so that an earlier byte can
+// be lost: the new part is appended after its last byte where it still
+// holds what append->before records (or what content begins with); else it
+// is rewritten whole with a complete copy of it kept beside it meanwhile
+// ("<name>.backup-<n>"), and where no copy can be made it is not written.
 // A file that refuses to be opened for writing is not written at all.
-// On failure error (when given) names the file and the reason; a file that
-// existed keeps its old content unless an in-place write was cut off.
+// On failure error (when given) names the file and the reason, and a file
+// that existed holds its old content (or, said in error, a copy of it does).
 //
 // append (when given) says what the caller knows of the file: the bytes it
 // held when the caller last read or wrote it, and where in content the text
@@ -46,7 +54,8 @@ struct ofFileAppend {
     size_t appendedFrom = 0;
 };
 
-// The file a write to path reaches: path itself, or where its chain of
+// The file a write to path reaches, followed by hand (no kernel protection
+// applies; ofReachFile follows links as the kernel does): path itself, or where its chain of
 // symbolic links ends (which need not exist). False with errno's reason when
 // the chain loops or a link cannot be read.
 bool ofFollowLinks(const std::string& path, std::string& target, int& err);

@@ -15,11 +15,13 @@ program=(
 # The tests: GoogleTest, Google Benchmark (and GLU, which the render
 # benchmark measures beside the kit's fill), clang with its fuzzer and
 # sanitizer runtimes, and for the end-to-end tests a private X server, X
-# input, screenshots and Python.
+# input, screenshots and Python; ACLs and extended attributes set on files
+# the save tests write over.
 tests=(
   libgtest-dev libbenchmark-dev libglu1-mesa-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3
+  acl attr
 )
 
 packages=("${program[@]}")

@@ -4,14 +4,18 @@
 // and hold the old records unchanged followed only by complete new ones.
 
 #include "headless_fixture.h"
+#include "param_name.h"
 #include "support/file_bytes.h"
 #include "support/stdout_capture.h"
+#include "ofFileUtils.h"
+#include "support/record_layouts.h"
 #include "testApp.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -73,13 +77,6 @@ std::vector<std::string> strays() {
 
 size_t strayCount() { return strays().size(); }
 
-// Removes the strays; returns how many there were.
-int removeStrays() {
-    int n = 0;
-    for (const std::string& name : strays()) n += unlink(("data/" + name).c_str()) == 0;
-    return n;
-}
-
 // Sets both key frames to n distinct points each.
 void largeOutline(testApp* app, int n) {
     app->startShape.clear();
@@ -105,11 +102,29 @@ off_t sizeOf(const char* path) {
     return stat(path, &st) == 0 ? st.st_size : -1;
 }
 
-// Forks a child that saves through saveAnimation over and over and kills it
-// with SIGKILL: on even rounds after a random delay within a few saves, on
-// odd rounds the moment writeBegun() sees a write under way. Calls check with
-// the file as the kill left it, then puts seed back for the next round.
-void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMillis, const std::function<bool()>& writeBegun,
+// Whether the process holds a file in data/ that has no name yet: a new
+// file being written (O_TMPFILE), or a named one that is gone.
+bool holdsUnnamedFileInData(pid_t pid) {
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return false;
+    const std::string data = std::string(cwd) + "/data/";
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const std::string& fd : namesIn(fds)) {
+        char to[PATH_MAX];
+        ssize_t n = readlink((fds + "/" + fd).c_str(), to, sizeof to - 1);
+        if (n <= 0) continue;
+        std::string target(to, static_cast<size_t>(n));
+        if (target.compare(0, data.size(), data) == 0 && target.find(" (deleted)") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Forks a child that calls save over and over and kills it with SIGKILL: on
+// even rounds after a random delay within a few saves, on odd rounds the
+// moment writeBegun(child) sees a write under way. Calls check with the file
+// as the kill left it, then puts seed back for the next round.
+void killSavesRepeatedly(const std::function<void()>& save, const std::string& seed, double saveMillis,
+                         const std::function<bool(pid_t)>& writeBegun,
                          const std::function<void(int round, const std::string& now)>& check) {
     std::mt19937 rng(0x5EED);
     const int spanMicros = static_cast<int>(saveMillis * 3000.0) + 200;
@@ -124,10 +139,10 @@ void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMilli
             QuietStdout quiet;  // until the kill
             // The first save in a fresh copy of the process is slow (every
             // page it touches gets copied); the kills time the later ones.
-            app->saveAnimation();
+            save();
             char go = 1;
             if (write(ready[1], &go, 1) != 1) _exit(2);
-            for (;;) app->saveAnimation();
+            for (;;) save();
         }
         close(ready[1]);
         char go = 0;
@@ -137,7 +152,7 @@ void killSavesRepeatedly(testApp* app, const std::string& seed, double saveMilli
             usleep(static_cast<useconds_t>(delay(rng)));
         } else {
             auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!writeBegun() && std::chrono::steady_clock::now() < giveUp) {
+            while (!writeBegun(child) && std::chrono::steady_clock::now() < giveUp) {
             }
         }
         kill(child, SIGKILL);
@@ -173,11 +188,17 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
     ASSERT_EQ(seedRecords, 16);
 
     // Half the kills come at a random moment within the next few saves, half
-    // the moment a save has started its write (its temporary file shows in
-    // data/), which is where a plain overwrite would lose the file.
-    int killsMidWrite = 0;
+    // the moment a save has started its write (the saver holds its new file,
+    // which has no name yet), which is where a plain overwrite would lose the
+    // file.
+    int killsMidWrite = 0, leftNamed = 0;
     killSavesRepeatedly(
-        app, seed, saveMillis, [] { return strayCount() > 0; },
+        [app] { app->saveAnimation(); }, seed, saveMillis,
+        [&](pid_t child) {
+            bool begun = holdsUnnamedFileInData(child) || strayCount() > 0;
+            killsMidWrite += begun;
+            return begun;
+        },
         [&](int round, const std::string& now) {
             ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier records changed";
             TiXmlDocument doc;
@@ -190,9 +211,15 @@ TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
             }
             ASSERT_GE(records, seedRecords);
             ASSERT_GT(records, seedRecords) << "the save before the kill is missing";
-            killsMidWrite += removeStrays() > 0;
+            // A kill between naming the new file and renaming it leaves that
+            // name; the next save removes it.
+            leftNamed += strayCount() > 0;
+            std::string error;
+            ASSERT_TRUE(ofReplaceFileContent(kFile, seed, &error)) << error;
+            ASSERT_EQ(strays(), std::vector<std::string>{}) << "round " << round << ": left after the next save";
         });
-    std::printf("%d kills, %d inside a write (one save: %.2f ms)\n", kKills, killsMidWrite, saveMillis);
+    std::printf("%d kills, %d inside a write, %d leaving a named new file (one save: %.2f ms)\n", kKills,
+                killsMidWrite, leftNamed, saveMillis);
     // The kills really hit the write.
     EXPECT_GT(killsMidWrite, 0);
 }
@@ -224,8 +251,8 @@ TEST_F(CrashSafetyTest, KilledInPlaceSavesLeaveEveryEarlierRecord) {
     std::string aCutOffFile;
     const off_t seedSize = static_cast<off_t>(seed.size());
     killSavesRepeatedly(
-        app, seed, saveMillis,
-        [&] {
+        [app] { app->saveAnimation(); }, seed, saveMillis,
+        [&](pid_t) {
             off_t size = sizeOf(kFile);
             return size > seedSize + static_cast<off_t>(record.size());  // the child's second save is writing
         },
@@ -261,6 +288,116 @@ TEST_F(CrashSafetyTest, KilledInPlaceSavesLeaveEveryEarlierRecord) {
         EXPECT_NE(out.find("kept as data/SavedShapes.xml.unreadable-1"), std::string::npos) << out;
         EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), aCutOffFile);
     }
+}
+
+// The kit's in-place append, killed, on files laid out as other programs
+// write them: the earlier bytes stay byte for byte (line ends, declaration,
+// indentation), and after them stand only the new records, the last perhaps
+// cut short. A file with a second name is written in place.
+class KilledAppends : public ::testing::TestWithParam<RecordLayout> {
+protected:
+    ScratchFolder folder;
+};
+
+// Saves of one more record each, as the editor makes them: the record of
+// the file's bytes that the last save gave, and the document printed whole.
+// Each copy of the function keeps its own document.
+std::function<void()> appendingSaves(const std::string& printedSeed, const std::string& seed, const std::string& record) {
+    ofFileAppend append;
+    append.before = ofFileBytesOf(seed);
+    return [content = printedSeed, append, record]() mutable {
+        append.appendedFrom = content.size();
+        content += record;
+        ofFileBytes after;
+        std::string error;
+        if (!ofReplaceFileContent(kFile, content, &error, &append, &after)) _exit(4);
+        append.before = after;
+    };
+}
+
+TEST_P(KilledAppends, EveryEarlierByteSurvivesEveryKill) {
+    ASSERT_FALSE(folder.path.empty());
+    const RecordLayout& l = GetParam();
+    constexpr int kPoints = 200;
+    const std::string seed = layoutFile(l, 0, 16, kPoints);
+    const std::string record = printedFile(l, 16, 1, kPoints);
+    ASSERT_TRUE(writeBytes(kFile, seed));
+    ASSERT_EQ(link(kFile, "second-name.xml"), 0);  // outside data/, where nothing else may appear
+    struct stat named;
+    ASSERT_EQ(stat(kFile, &named), 0);
+
+    const std::function<void()> save = appendingSaves(printedFile(l, 0, 16, kPoints), seed, record);
+    std::function<void()> probe = save;  // a copy: save itself starts afresh in every child
+    auto t0 = std::chrono::steady_clock::now();
+    probe();
+    const double saveMillis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_EQ(readBytes(kFile), seed + record);
+    ASSERT_TRUE(writeBytes(kFile, seed));
+
+    int cutOff = 0;
+    const off_t seedSize = static_cast<off_t>(seed.size());
+    killSavesRepeatedly(
+        save, seed, saveMillis,
+        [&](pid_t) { return sizeOf(kFile) > seedSize + static_cast<off_t>(record.size()); },
+        [&](int round, const std::string& now) {
+            struct stat st;
+            ASSERT_EQ(stat(kFile, &st), 0);
+            ASSERT_EQ(st.st_ino, named.st_ino) << "round " << round << ": the file was replaced, not written in place";
+            ASSERT_EQ(strays(), std::vector<std::string>{}) << "round " << round;
+            ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier bytes changed";
+            ASSERT_GT(now.size(), seed.size()) << "round " << round << ": the save before the kill is missing";
+            for (size_t at = seed.size(); at < now.size(); at += record.size()) {
+                ASSERT_EQ(now.compare(at, record.size(), record, 0, now.size() - at), 0)
+                    << "round " << round << ": bytes that belong to no record at " << at;
+            }
+            cutOff += (now.size() - seed.size()) % record.size() != 0;
+        });
+    std::printf("%d kills, %d inside an append (one save: %.2f ms)\n", kKills, cutOff, saveMillis);
+    EXPECT_GT(cutOff, 0) << "no kill hit the write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KilledAppends, ::testing::ValuesIn(recordLayouts()), ByCaseName());
+
+// A rewrite in place that cannot append (the file does not hold what the
+// save was told it holds), killed: at every moment either the file or the
+// copy kept beside it holds one whole version, and a name taken before
+// (someone's file.backup-1) stays as it was.
+TEST(KilledRewrites, LeaveTheFileOrItsCopyWhole) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const RecordLayout l = recordLayouts()[1];
+    constexpr int kPoints = 200;
+    const std::string seed = layoutFile(l, 0, 16, kPoints);
+    const std::string a = printedFile(l, 0, 17, kPoints), b = printedFile(l, 1, 17, kPoints);
+    const std::string someones = "<someone's />";
+    ASSERT_TRUE(writeBytes(kFile, seed));
+    ASSERT_TRUE(writeBytes("data/SavedShapes.xml.backup-1", someones));
+    ASSERT_EQ(link(kFile, "second-name.xml"), 0);
+
+    // Each save is told the file is empty: never so, so each rewrites.
+    auto save = [&, n = 0]() mutable {
+        ofFileAppend stale;
+        stale.before = ofFileBytesOf("");
+        if (!ofReplaceFileContent(kFile, ++n % 2 ? a : b, nullptr, &stale)) _exit(4);
+    };
+    int fromCopy = 0;
+    killSavesRepeatedly(
+        save, seed, 5.0, [](pid_t) { return namesIn("data").size() > 2; },
+        [&](int round, const std::string& now) {
+            ASSERT_EQ(readBytes("data/SavedShapes.xml.backup-1"), someones) << "round " << round;
+            std::vector<std::string> copies = strays();
+            copies.erase(std::remove(copies.begin(), copies.end(), "SavedShapes.xml.backup-1"), copies.end());
+            ASSERT_LE(copies.size(), 1u) << "round " << round;
+            auto whole = [&](const std::string& bytes) { return bytes == seed || bytes == a || bytes == b; };
+            if (!whole(now)) {
+                ASSERT_EQ(copies, std::vector<std::string>{"SavedShapes.xml.backup-2"}) << "round " << round;
+                ASSERT_TRUE(whole(readBytes("data/" + copies[0]))) << "round " << round << ": neither is whole";
+                ++fromCopy;
+            }
+            for (const std::string& c : copies) unlink(("data/" + c).c_str());
+        });
+    std::printf("%d kills, %d leaving the file cut and its copy whole\n", kKills, fromCopy);
+    EXPECT_GT(fromCopy, 0) << "no kill hit the rewrite";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // permissions decide.
 
 #include "fixtures/data_folder.h"
+#include "headless_fixture.h"
+#include "testApp.h"
 #include "ofFileUtils.h"
 #include "param_name.h"
 #include "support/file_size_limit.h"
@@ -11,10 +13,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -104,8 +114,32 @@ std::vector<ReplaceCase> replaceCases() {
              fs::create_symlink("g", "data/f");
              fs::create_symlink("f", "data/g");
          },
-         true, false, "data/f", false, "cannot follow the link data/f: Too many levels of symbolic links", Route::none,
+         true, false, "data/f", false, "data/f cannot be reached: Too many levels of symbolic links (a loop of links, or more links in a row than the "
+         "system follows)", Route::none,
          {}},
+        // The kernel follows links with its own checks: search rights on
+        // every folder of the way apply to the link's target too.
+        {"a link into a folder the user may not search",
+         [] {
+             fs::create_directory("elsewhere/closed");
+             chmod("elsewhere/closed", 0700);
+             lchown("elsewhere/closed", 0, 0);
+             writeOwned("elsewhere/closed/real", kOld, 0666, 0, 0);
+             fs::create_symlink("../elsewhere/closed/real", "data/f");
+         },
+         true, true, "elsewhere/closed/real", false,
+         "data/f cannot be reached: Permission denied (the system refuses the link, or a folder on its way)",
+         Route::none, {}},
+        {"a link to nothing in a folder the user may not search",
+         [] {
+             fs::create_directory("elsewhere/closed");
+             chmod("elsewhere/closed", 0700);
+             lchown("elsewhere/closed", 0, 0);
+             fs::create_symlink("../elsewhere/closed/missing", "data/f");
+         },
+         true, true, "elsewhere/closed/missing", false,
+         "data/f cannot be reached: Permission denied (the system refuses the link, or a folder on its way)",
+         Route::none, {}},
         {"a file with a second hard link",
          [] {
              writeForUser("data/f", kOld, 0644);
@@ -127,7 +161,7 @@ std::vector<ReplaceCase> replaceCases() {
              writeForUser("elsewhere/real", kOld, 0444);
              fs::create_symlink("../elsewhere/real", "data/f");
          },
-         true, false, "elsewhere/real", false, "data/../elsewhere/real is not writable: Permission denied",
+         true, false, "elsewhere/real", false, "{folder}/elsewhere/real is not writable: Permission denied",
          Route::none, {}},
         {"a writable file in a read-only folder",
          [] {
@@ -135,21 +169,29 @@ std::vector<ReplaceCase> replaceCases() {
              chmod("data", 0555);
          },
          true, false, "data/f", true, "", Route::inPlace, {}},
+        // It cannot be read, so what it holds cannot be checked or kept.
         {"a write-only file in a read-only folder",
          [] {
              writeForUser("data/f", kOld, 0200);
              chmod("data", 0555);
          },
-         true, false, "data/f", true, "", Route::inPlace, {}},
+         true, false, "data/f", false, "data/f is not written in place: it cannot be read, to keep what it holds",
+         Route::none, {}},
         {"no file in a read-only folder", [] { chmod("data", 0555); }, true, false, "data/f", false,
          "cannot create a file in data: Permission denied", Route::none, {}},
         {"no folder", [] { fs::remove("data"); }, true, false, "data/f", false,
          "cannot create a file in data: No such file or directory", Route::none, {}},
         {"a folder in the file's place", [] { fs::create_directory("data/f"); }, true, false, "data/f", false,
-         "cannot replace data/f: Is a directory", Route::none, {}},
+         "data/f is not a regular file", Route::none, {}},
         {"a closed folder", [] { chmod("data", 0); }, true, false, "data/f", false,
-         "cannot reach data/f: Permission denied", Route::none, {}},
+         "data/f cannot be reached: Permission denied", Route::none, {}},
     };
+}
+
+// The folder's path with links resolved, as the kernel names files in it.
+std::string realFolder(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? real : path;
 }
 
 std::string describe(const FileState& s) {
@@ -177,7 +219,9 @@ TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
     std::string report = c.asUser ? runAsOrdinaryUser(save) : save();
     chmod("data", 0755);  // let root look again where a case closed it
 
-    EXPECT_EQ(report, c.written ? "written" : "failed: " + c.error);
+    std::string error = c.error;
+    if (error.find("{folder}") == 0) error.replace(0, 8, realFolder(folder.path));
+    EXPECT_EQ(report, c.written ? "written" : "failed: " + error);
     const FileState after = stateOf(c.real);
     EXPECT_EQ(stateOf("data/f").link, wasLink);
     if (c.written) {
@@ -188,6 +232,8 @@ TEST_P(ReplaceFileContent, KeepsLinksOwnersAndModesAndRefusesProtectedFiles) {
         }
     } else if (before.exists && !fs::is_directory(c.real)) {
         EXPECT_EQ(readBytes(c.real), kOld);
+    } else {
+        EXPECT_EQ(stateOf(c.real).exists, before.exists) << "a failed save created " << c.real;
     }
     if (before.exists) {
         EXPECT_EQ(describe(after), describe(before));
@@ -269,3 +315,175 @@ TEST(FileBytes, SizeAndSha256OfTheBytes) {
     EXPECT_FALSE(ofFileBytesOf("abd") == abc);
     EXPECT_TRUE(ofFileBytesOf("abc") == abc);
 }
+
+namespace {
+
+// What is not a regular file is left exactly as it is, directly at the name
+// or at the end of a link, and the save says so: root's save too, which
+// could replace a device.
+struct NodeCase {
+    const char* name;
+    std::function<std::string()> make;  // makes the node, gives its path
+    bool throughLink;
+};
+
+std::string madeFifo() { return mkfifo("elsewhere/node", 0644) == 0 ? "elsewhere/node" : ""; }
+std::string madeFolder() { return mkdir("elsewhere/node", 0755) == 0 ? "elsewhere/node" : ""; }
+std::string madeSocket() {
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::snprintf(at.sun_path, sizeof at.sun_path, "elsewhere/node");
+    bool ok = s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0;
+    if (s >= 0) close(s);
+    return ok ? "elsewhere/node" : "";
+}
+std::string madeBlockDevice() { return mknod("elsewhere/node", S_IFBLK | 0600, makedev(7, 0)) == 0 ? "elsewhere/node" : ""; }
+std::string theNullDevice() { return "/dev/null"; }
+
+std::vector<NodeCase> nodeCases() {
+    std::vector<NodeCase> cases;
+    const std::pair<const char*, std::function<std::string()>> kinds[] = {
+        {"a FIFO", madeFifo},   {"a socket", madeSocket},        {"a character device", theNullDevice},
+        {"a folder", madeFolder}, {"a block device", madeBlockDevice},
+    };
+    for (const auto& k : kinds) {
+        cases.push_back({k.first, k.second, false});
+        cases.push_back({k.first, k.second, true});
+    }
+    return cases;
+}
+
+struct NodeCaseName {
+    std::string operator()(const ::testing::TestParamInfo<NodeCase>& info) const {
+        return caseName(std::string(info.param.name) + (info.param.throughLink ? " through a link" : ""));
+    }
+};
+
+struct NodeState {
+    dev_t dev;
+    ino_t ino;
+    mode_t mode;
+    dev_t rdev;
+    bool operator==(const NodeState& o) const {
+        return dev == o.dev && ino == o.ino && mode == o.mode && rdev == o.rdev;
+    }
+};
+
+NodeState nodeState(const std::string& path) {
+    struct stat st {};
+    lstat(path.c_str(), &st);
+    return {st.st_dev, st.st_ino, st.st_mode, st.st_rdev};
+}
+
+class NotARegularFile : public ::testing::TestWithParam<NodeCase> {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_P(NotARegularFile, IsLeftAsItIsAndTheSaveSaysSo) {
+    const NodeCase& c = GetParam();
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+    std::string node = c.make();
+    ASSERT_FALSE(node.empty()) << std::strerror(errno);
+    const bool device = node == "/dev/null";
+    if (!c.throughLink && device) {
+        ASSERT_EQ(mknod("data/f", S_IFCHR | 0666, makedev(1, 3)), 0) << "making a device takes root";
+        node = "data/f";
+    } else if (!c.throughLink) {
+        ASSERT_EQ(rename(node.c_str(), "data/f"), 0);
+        node = "data/f";
+    } else {
+        ASSERT_EQ(symlink(device ? node.c_str() : ("../" + node).c_str(), "data/f"), 0);
+    }
+    const NodeState before = nodeState(node);
+
+    std::string error;
+    EXPECT_FALSE(ofReplaceFileContent("data/f", kNew, &error));
+    EXPECT_EQ(error, "data/f is not a regular file");
+    EXPECT_TRUE(nodeState(node) == before) << node << " was changed";
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"f"});
+    EXPECT_EQ(fs::is_symlink("data/f"), c.throughLink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, NotARegularFile, ::testing::ValuesIn(nodeCases()), NodeCaseName());
+
+// Leftovers of an earlier save (a save killed between naming its new file
+// and renaming it, or one where the file system has no unnamed files) are
+// removed by the next save: only regular files of this user with one link,
+// named as the save names them.
+struct LeftoverCase {
+    const char* name;
+    std::function<void()> arrange;  // makes data/<entry>
+    const char* entry;
+    bool removed;
+};
+
+const LeftoverCase kLeftovers[] = {
+    {"this user's leftover", [] { writeBytes("data/f.tmp-Ab12Cd", "x"); }, "f.tmp-Ab12Cd", true},
+    {"another user's file of that name",
+     [] { writeOwnedFile("data/f.tmp-Ab12Cd", "x", 0644, ordinaryUser(), ordinaryGroup()); }, "f.tmp-Ab12Cd",
+     false},
+    {"a file of that name with a second name",
+     [] { writeBytes("data/f.tmp-Ab12Cd", "x"), link("data/f.tmp-Ab12Cd", "second"); }, "f.tmp-Ab12Cd", false},
+    {"a folder of that name", [] { mkdir("data/f.tmp-Ab12Cd", 0755); }, "f.tmp-Ab12Cd", false},
+    {"a link of that name", [] { symlink("f", "data/f.tmp-Ab12Cd"); }, "f.tmp-Ab12Cd", false},
+    {"another file's leftover", [] { writeBytes("data/g.tmp-Ab12Cd", "x"); }, "g.tmp-Ab12Cd", false},
+    {"a name one letter short", [] { writeBytes("data/f.tmp-Ab12C", "x"); }, "f.tmp-Ab12C", false},
+    {"a copy kept before a rewrite", [] { writeBytes("data/f.backup-1", "x"); }, "f.backup-1", false},
+};
+
+class Leftovers : public ::testing::TestWithParam<LeftoverCase> {
+protected:
+    ScratchFolder folder;
+};
+
+TEST_P(Leftovers, TheNextSaveRemovesOnlyItsOwn) {
+    const LeftoverCase& c = GetParam();
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_TRUE(writeBytes("data/f", kOld));
+    c.arrange();
+    std::string error;
+    ASSERT_TRUE(ofReplaceFileContent("data/f", kNew, &error)) << error;
+    EXPECT_EQ(readBytes("data/f"), kNew);
+    struct stat st;
+    EXPECT_EQ(lstat(("data/" + std::string(c.entry)).c_str(), &st) != 0, c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Leftovers, ::testing::ValuesIn(kLeftovers), ByCaseName());
+
+}  // namespace
+
+namespace {
+
+// The editor's "S" onto such a node, made after start-up: the save says why
+// it failed and does not say it saved.
+struct EditorNodeCase {
+    const char* name;
+    std::function<void()> make;  // makes data/SavedShapes.xml
+    std::function<bool()> stillThere;
+};
+
+const EditorNodeCase kEditorNodes[] = {
+    {"a FIFO", [] { mkfifo("data/SavedShapes.xml", 0644); }, [] { return fs::is_fifo("data/SavedShapes.xml"); }},
+    {"a link to the null device", [] { fs::create_symlink("/dev/null", "data/SavedShapes.xml"); },
+     [] { return fs::is_symlink("data/SavedShapes.xml") && fs::is_character_file("/dev/null"); }},
+    {"a folder", [] { fs::create_directory("data/SavedShapes.xml"); },
+     [] { return fs::is_directory("data/SavedShapes.xml") && fs::is_empty("data/SavedShapes.xml"); }},
+};
+
+class EditorSaveOntoANode : public HeadlessInFolderTest, public ::testing::WithParamInterface<EditorNodeCase> {};
+
+TEST_P(EditorSaveOntoANode, FailsSayingWhyAndNeverSaysSaved) {
+    auto* app = start(new testApp);
+    GetParam().make();
+    const std::string out = stdoutOf([&] { app->saveAnimation(); });
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (data/SavedShapes.xml is not a regular file)\n");
+    EXPECT_TRUE(GetParam().stillThere());
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, EditorSaveOntoANode, ::testing::ValuesIn(kEditorNodes), ByCaseName());
+
+}  // namespace

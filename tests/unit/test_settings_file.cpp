@@ -33,6 +33,7 @@ struct SettingsCase {
     std::string printed;
     std::vector<std::pair<std::string, std::string>> files;  // path, content afterwards
     std::vector<std::string> links;                          // still symbolic links afterwards
+    std::vector<std::string> fifos;                          // still FIFOs afterwards
 };
 
 std::vector<SettingsCase> settingsCases() {
@@ -53,6 +54,14 @@ std::vector<SettingsCase> settingsCases() {
              fs::create_symlink("../elsewhere/settings.bak", kBak);
          },
          true, kSavedLine, {{"elsewhere/settings.xml", kNew}, {"elsewhere/settings.bak", kNew}}, {kMain, kBak}},
+        {"a FIFO at the settings file's name", [] { mkfifo(kMain, 0666); }, false,
+         "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml: data/ofxSimpleGuiToo.xml is not a regular file\n",
+         {{kBak, kNew}}, {}, {kMain}},
+        {"the backup a link to a device",
+         [] { fs::create_symlink("/dev/null", kBak); }, false,
+         kSavedLine + "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml.bak: data/ofxSimpleGuiToo.xml.bak is "
+                      "not a regular file\n",
+         {{kMain, kNew}}, {kBak}},
         {"a backup with a second hard link",
          [] {
              writeUserFile(kBak, kOld, 0644);
@@ -76,6 +85,8 @@ TEST_P(SettingsFile, WritesKeepLinksAndLeaveProtectedFilesAlone) {
     EXPECT_EQ(report, (c.written ? "written|" : "failed|") + c.printed);
     for (const auto& f : c.files) EXPECT_EQ(readBytes(f.first), f.second) << f.first;
     for (const std::string& link : c.links) EXPECT_TRUE(fs::is_symlink(link)) << link;
+    for (const std::string& fifo : c.fifos) EXPECT_TRUE(fs::is_fifo(fifo)) << fifo;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFile, ::testing::ValuesIn(settingsCases()), ByCaseName());

@@ -451,7 +451,7 @@ TEST_F(XmlSettingsTest, ADirectoryInTheFilesPlaceAfterStartUpIsNotReplaced) {
     bool ok = true;
     std::string out = stdoutOf([&] { ok = xml.saveFile("SavedShapes.xml"); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (cannot replace data/SavedShapes.xml: Is a directory)\n");
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (data/SavedShapes.xml is not a regular file)\n");
     EXPECT_TRUE(fs::is_directory(kFile));
     EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});  // no temporary left over
 }
