@@ -86,8 +86,12 @@ TEST_P(InPlaceLayouts, EarlierBytesStayByteForByteAndTheNewRecordsFollow) {
     const LayoutCase& c = GetParam();
     const std::string old = layoutFile(c.layout, 0, 3);
     ASSERT_TRUE(writeUserFile("data/f", old, 0644));
-    if (c.route == SaveRoute::hardLinked) ASSERT_EQ(link("data/f", "elsewhere/g"), 0);
-    if (c.route == SaveRoute::readOnlyFolder) ASSERT_EQ(chmod("data", 0555), 0);
+    if (c.route == SaveRoute::hardLinked) {
+        ASSERT_EQ(link("data/f", "elsewhere/g"), 0);
+    }
+    if (c.route == SaveRoute::readOnlyFolder) {
+        ASSERT_EQ(chmod("data", 0555), 0);
+    }
     const ino_t inode = inodeOf("data/f");
     const AppendSave s = appendTwo(c.layout, old);
 
@@ -133,8 +137,12 @@ TEST_P(InPlaceRewrite, IsWholeOrRefusedAndTheOldBytesAreNeverLost) {
     ASSERT_TRUE(writeUserFile("data/f", held, 0644));
     ASSERT_EQ(link("data/f", "elsewhere/g"), 0);
     const std::string someones = "<kept by someone />\n";
-    if (c.backupTaken) ASSERT_TRUE(writeUserFile("data/f.backup-1", someones, 0644));
-    if (c.readOnlyFolder) ASSERT_EQ(chmod("data", 0555), 0);
+    if (c.backupTaken) {
+        ASSERT_TRUE(writeUserFile("data/f.backup-1", someones, 0644));
+    }
+    if (c.readOnlyFolder) {
+        ASSERT_EQ(chmod("data", 0555), 0);
+    }
     const AppendSave s = appendTwo(l, read);
 
     std::string report = runAsOrdinaryUser([&] {

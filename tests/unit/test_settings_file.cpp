@@ -38,22 +38,22 @@ struct SettingsCase {
 
 std::vector<SettingsCase> settingsCases() {
     return {
-        {"plain files", [] { writeUserFile(kMain, kOld, 0644); }, true, kSavedLine, {{kMain, kNew}, {kBak, kNew}}, {}},
+        {"plain files", [] { writeUserFile(kMain, kOld, 0644); }, true, kSavedLine, {{kMain, kNew}, {kBak, kNew}}, {}, {}},
         {"a write-protected settings file", [] { writeUserFile(kMain, kOld, 0444); }, false,
          "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml: data/ofxSimpleGuiToo.xml is not writable: "
          "Permission denied\n",
-         {{kMain, kOld}, {kBak, kNew}}, {}},
+         {{kMain, kOld}, {kBak, kNew}}, {}, {}},
         {"a write-protected backup", [] { writeUserFile(kBak, kOld, 0444); }, false,
          kSavedLine + "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml.bak: data/ofxSimpleGuiToo.xml.bak is "
                       "not writable: Permission denied\n",
-         {{kMain, kNew}, {kBak, kOld}}, {}},
+         {{kMain, kNew}, {kBak, kOld}}, {}, {}},
         {"both linked to files elsewhere",
          [] {
              writeUserFile("elsewhere/settings.xml", kOld, 0644);
              fs::create_symlink("../elsewhere/settings.xml", kMain);
              fs::create_symlink("../elsewhere/settings.bak", kBak);
          },
-         true, kSavedLine, {{"elsewhere/settings.xml", kNew}, {"elsewhere/settings.bak", kNew}}, {kMain, kBak}},
+         true, kSavedLine, {{"elsewhere/settings.xml", kNew}, {"elsewhere/settings.bak", kNew}}, {kMain, kBak}, {}},
         {"a FIFO at the settings file's name", [] { mkfifo(kMain, 0666); }, false,
          "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml: data/ofxSimpleGuiToo.xml is not a regular file\n",
          {{kBak, kNew}}, {}, {kMain}},
@@ -61,13 +61,13 @@ std::vector<SettingsCase> settingsCases() {
          [] { fs::create_symlink("/dev/null", kBak); }, false,
          kSavedLine + "ofxSimpleGuiToo: could not save data/ofxSimpleGuiToo.xml.bak: data/ofxSimpleGuiToo.xml.bak is "
                       "not a regular file\n",
-         {{kMain, kNew}}, {kBak}},
+         {{kMain, kNew}}, {kBak}, {}},
         {"a backup with a second hard link",
          [] {
              writeUserFile(kBak, kOld, 0644);
              fs::create_hard_link(kBak, "elsewhere/also.bak");
          },
-         true, kSavedLine, {{kBak, kNew}, {"elsewhere/also.bak", kNew}}, {}},
+         true, kSavedLine, {{kBak, kNew}, {"elsewhere/also.bak", kNew}}, {}, {}},
     };
 }
 
