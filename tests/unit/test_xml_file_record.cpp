@@ -177,4 +177,22 @@ TEST_P(XmlDocumentRecordTest, TheAppendNamesTheFilesBytesAndTheNewNodes) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, XmlDocumentRecordTest, ::testing::ValuesIn(documentCases()), ByCaseName());
 
+// A large file's bytes are taken in while it is parsed: the record is still
+// that of the bytes as read, whether the print kept is the file's own text
+// or (a blank line at the end) a print made anew.
+TEST(XmlDocumentRecordLarge, ALargeFilesRecordIsOfItsBytesAsRead) {
+    ScratchFolder folder;
+    const std::string record = readBytes(fixturePath("two_records.xml"));
+    std::string text;
+    while (text.size() < (3u << 20) / 2) text += record;
+    for (const std::string& bytes : {text, text + "\n"}) {
+        writeBytes(kFile, bytes);
+        ofxXmlSettings xml;
+        ASSERT_TRUE(xml.loadFile("SavedShapes.xml"));
+        EXPECT_TRUE(xml.fileRecord().bytes == ofFileBytesOf(bytes));
+        EXPECT_EQ(xml.fileRecord().printedEnd, text.size());
+        EXPECT_EQ(xml.toString(), text);
+    }
+}
+
 }  // namespace

@@ -13,12 +13,12 @@
 
 namespace {
 
-// The whole open file, with room for spare bytes more; 0, or errno's reason.
+// The whole open file, with room for as much again and spare bytes more; 0, or errno's reason.
 int readAll(int fd, size_t spare, std::string& out) {
     struct stat st;
     if (fstat(fd, &st) != 0) return errno;
     const size_t size = static_cast<size_t>(st.st_size);
-    out.reserve(size + spare);
+    out.reserve(2 * size + spare);
     out.resize(size);
     size_t got = 0;
     while (got < size) {

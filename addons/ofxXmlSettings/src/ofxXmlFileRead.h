@@ -17,12 +17,14 @@ struct ofxXmlFileRead {
         unreadable,   // there, or perhaps there, but it could not be read
     };
     Outcome outcome = missing;
-    std::string bytes;  // read: the file's bytes, with room for more
+    std::string bytes;  // read: the file's bytes, with room for more (see ofxXmlReadFile)
     std::string why;    // not read: the line start-up prints (unreadable: the reason alone)
     // Lines for the copies a cut-off in-place save left beside the file.
     std::vector<std::string> backups;
 };
 
-// Reads the file at path; spare: how many bytes more the text should have
-// room for without moving.
+// Reads the file at path. The text has room for spare bytes more, and for as
+// many again as the file holds: it becomes the document's print, and the
+// records saves append go there without moving it (room never written is
+// never given memory by the system).
 ofxXmlFileRead ofxXmlReadFile(const std::string& path, size_t spare);

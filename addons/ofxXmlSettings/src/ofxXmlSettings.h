@@ -82,7 +82,7 @@ private:
     void changing(const TiXmlNode* node);  // before anything in node changes
     void forgetPrinted();
     void clearDocument();
-    std::string parse(std::string text);
+    std::string parse(std::string& text);
     bool refuseUnreadable(const std::string& path, const std::string& reason);
     bool refuse(const std::string& line);
 

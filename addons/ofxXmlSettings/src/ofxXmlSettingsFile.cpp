@@ -9,8 +9,13 @@
 #include "ofxXmlPrint.h"
 #include "ofxXmlWriteBack.h"
 
+#include <Poco/SHA2Engine.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -30,9 +35,22 @@ int lineOf(const std::string& text, size_t offset) {
     return line;
 }
 
-// Room kept after the text as read, which becomes the document's print: the
-// records the first saves append go there without moving the whole print.
-size_t roomFor(size_t) { return kTerminator; }
+// From this size on, the file's bytes are taken in (ofFileBytesOf) on a
+// thread of their own while the text is checked and parsed.
+constexpr size_t kHashAlongside = 1u << 20;
+
+// ofFileBytesOf, from the bytes where they lie.
+ofFileBytes bytesOf(const char* data, size_t size) {
+    Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
+    for (size_t at = 0; at < size; at += 1u << 30)
+        sha.update(data + at, static_cast<unsigned>(std::min<size_t>(size - at, 1u << 30)));
+    const Poco::DigestEngine::Digest& d = sha.digest();
+    ofFileBytes f;
+    f.known = true;
+    f.size = size;
+    f.sha256.assign(d.begin(), d.end());
+    return f;
+}
 
 }  // namespace
 
@@ -40,7 +58,7 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     const std::string path = ofToDataPath(name);
     resetCursor();
 
-    ofxXmlFileRead file = ofxXmlReadFile(path, roomFor(0));
+    ofxXmlFileRead file = ofxXmlReadFile(path, kTerminator);
     for (const std::string& line : file.backups) std::printf("%s\n", line.c_str());
     switch (file.outcome) {
         case ofxXmlFileRead::missing:
@@ -57,8 +75,21 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
         case ofxXmlFileRead::unreadable: return refuseUnreadable(path, file.why);
         case ofxXmlFileRead::read: break;
     }
-    const ofFileBytes bytes = ofFileBytesOf(file.bytes);
-    const std::string reason = parse(std::move(file.bytes));
+    // The bytes as read, before any line end is changed. Without a CR the
+    // check and the parse leave them as they are (the terminator goes after
+    // them, into room the text already has), so they can be taken in meanwhile.
+    std::string& text = file.bytes;
+    ofFileBytes bytes;
+    std::future<ofFileBytes> hashing;
+    if (text.size() >= kHashAlongside && text.find('\r') == std::string::npos) {
+        try {
+            hashing = std::async(std::launch::async, bytesOf, text.data(), text.size());
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!hashing.valid()) bytes = bytesOf(text.data(), text.size());
+    const std::string reason = parse(text);
+    if (hashing.valid()) bytes = hashing.get();
     if (!reason.empty()) return refuseUnreadable(path, reason);
     unreadable_.forget(path);
     file_.path = path;
@@ -68,7 +99,9 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
 }
 
 // Reads the file's text into the document anew: "", or why it cannot be read.
-std::string ofxXmlSettings::parse(std::string text) {
+// Where the text is the document's print it becomes the print; else it stays
+// (its buffer neither moved nor freed: it may still be being read).
+std::string ofxXmlSettings::parse(std::string& text) {
     clearDocument();
     hadSignature_ = text.compare(0, 3, SIGNATURE) == 0;
     ofxXmlNormaliseLineEnds(text);
@@ -100,7 +133,6 @@ std::string ofxXmlSettings::parse(std::string text) {
         printedLast_ = doc_.LastChild();
         return "";
     }
-    text = std::string();
     // Else it is printed and read a second time.
     if (!ofxXmlWritesBackAsRead(doc_, printed())) return "TinyXML would not write it back as it reads it";
     return "";

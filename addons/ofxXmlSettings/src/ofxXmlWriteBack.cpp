@@ -18,17 +18,85 @@ void ofxXmlNormaliseLineEnds(std::string& text) {
     text.resize(q);
 }
 
+namespace {
+
+// Comparing the text with a node's print without making the print, for the
+// nodes records are made of: elements without attributes holding elements
+// only, or one text that prints as it is (nothing the printer escapes), or
+// nothing. For these TinyXML's printer writes, at d levels of nesting, 4d
+// spaces, "<name", then " />", or ">text</name>", or ">", a line end, the
+// children one level deeper, 4d spaces and "</name>"; then a line end.
+// Anything else is "unsure", and the printer itself is asked.
+enum class Match { same, differs, unsure };
+
+struct Reader {
+    const char* text;
+    size_t size;
+    size_t at;
+    bool take(const char* s, size_t n) {
+        if (n > size - at || std::memcmp(text + at, s, n) != 0) return false;
+        at += n;
+        return true;
+    }
+    bool take(const TIXML_STRING& s) { return take(s.c_str(), s.length()); }
+    bool indent(int depth) {
+        const size_t n = 4 * static_cast<size_t>(depth);
+        if (n > size - at) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (text[at + i] != ' ') return false;
+        at += n;
+        return true;
+    }
+    // A text the printer prints as it is (unsure at a character it escapes).
+    Match takeText(const char* s) {
+        for (; *s; ++s, ++at) {
+            const unsigned char c = static_cast<unsigned char>(*s);
+            if (c < 32 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') return Match::unsure;
+            if (at >= size || text[at] != *s) return Match::differs;
+        }
+        return Match::same;
+    }
+};
+
+Match matchElement(const TiXmlElement& e, int depth, Reader& in) {
+    if (e.FirstAttribute()) return Match::unsure;
+    const TIXML_STRING& name = e.ValueTStr();
+    if (!in.indent(depth) || !in.take("<", 1) || !in.take(name)) return Match::differs;
+    const TiXmlNode* first = e.FirstChild();
+    if (!first) return in.take(" />\n", 4) ? Match::same : Match::differs;
+    if (const TiXmlText* text = first->ToText()) {
+        if (first != e.LastChild() || text->CDATA()) return Match::unsure;
+        if (!in.take(">", 1)) return Match::differs;
+        const Match m = in.takeText(text->Value());
+        if (m != Match::same) return m;
+        return in.take("</", 2) && in.take(name) && in.take(">\n", 2) ? Match::same : Match::differs;
+    }
+    if (!in.take(">\n", 2)) return Match::differs;
+    for (const TiXmlNode* c = first; c; c = c->NextSibling()) {
+        const TiXmlElement* child = c->ToElement();
+        if (!child) return Match::unsure;
+        const Match m = matchElement(*child, depth + 1, in);
+        if (m != Match::same) return m;
+    }
+    return in.indent(depth) && in.take("</", 2) && in.take(name) && in.take(">\n", 2) ? Match::same : Match::differs;
+}
+
+}  // namespace
+
 bool ofxXmlPrintsAsRead(const TiXmlDocument& doc, const std::string& prefix, const std::string& text) {
-    if (text.compare(0, prefix.size(), prefix) != 0) return false;
-    size_t at = prefix.size();
+    Reader in{text.data(), text.size(), 0};
+    if (!in.take(prefix.data(), prefix.size())) return false;
     std::string node;
     for (const TiXmlNode* n = doc.FirstChild(); n; n = n->NextSibling()) {
+        const size_t start = in.at;
+        if (n->ToElement() && matchElement(*n->ToElement(), 0, in) == Match::same) continue;
+        // Whatever the quick look could not settle, the printer settles.
+        in.at = start;
         node.clear();
         ofxXmlPrintTopLevel(*n, node);
-        if (text.compare(at, node.size(), node) != 0) return false;
-        at += node.size();
+        if (!in.take(node.data(), node.size())) return false;
     }
-    return at == text.size();
+    return in.at == text.size();
 }
 
 namespace {
