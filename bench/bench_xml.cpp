@@ -10,8 +10,10 @@
 
 #include "ofClock.h"
 #include "ofFileUtils.h"
+#include "ofxXmlNesting.h"
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
+#include "ofxXmlWriteBack.h"
 #include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "support/xml_reference.h"
@@ -353,6 +355,55 @@ void BM_LoadAgainstTinyXml(benchmark::State& state) {
     state.counters["MB"] = f.bytes.size() / 1e6;
 }
 
+// Where start-up's load spends the time beyond TinyXML's, side by side in
+// every iteration on the same file: TinyXML's LoadFile; reading the file and
+// parsing it as start-up does, with the nesting guard first ("parse"); that
+// and the quick check that the text is its own print ("check"); that and
+// the print made and compared instead ("print"); that and the file's bytes
+// taken in on the same thread ("hash"); and the document's print made and
+// read a second time, as the check did before ("reparse").
+void BM_LoadShares(benchmark::State& state) {
+    StartUpFile& f = startUpFile(static_cast<int>(state.range(0)));
+    double t[6] = {};
+    for (auto _ : state) {
+        {
+            std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
+            auto t0 = std::chrono::steady_clock::now();
+            doc->LoadFile(f.path.c_str());
+            t[0] += seconds(t0);
+        }
+        for (int k = 1; k <= 5; ++k) {
+            std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
+            auto t0 = std::chrono::steady_clock::now();
+            // Read as the loader reads: into room for the terminator, parsed where it lies.
+            std::string text;
+            {
+                std::ifstream in(f.path, std::ios::binary | std::ios::ate);
+                text.reserve(static_cast<size_t>(in.tellg()) + 4);
+                text.resize(static_cast<size_t>(in.tellg()));
+                in.seekg(0);
+                in.read(&text[0], static_cast<std::streamsize>(text.size()));
+            }
+            if (xmlNestingDepth(text, ofxXmlSettings::MAX_NESTING) > ofxXmlSettings::MAX_NESTING) std::abort();
+            const size_t length = text.size();
+            text.append(4, '\0');
+            doc->Parse(text.c_str());
+            text.resize(length);
+            bool same = true;
+            if (k == 2 || k == 4) same = ofxXmlPrintsAsRead(*doc, "", text);
+            if (k == 3) same = ofxXmlPrint(*doc) == text;
+            if (k == 4) benchmark::DoNotOptimize(ofFileBytesOf(text));
+            if (k == 5) same = ofxXmlWritesBackAsRead(*doc, ofxXmlPrint(*doc));
+            if (!same) state.SkipWithError("not its own print");
+            t[k] += seconds(t0);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    const char* names[] = {"tinyxml_ms", "parse_ms", "check_ms", "print_ms", "hash_ms", "reparse_ms"};
+    for (int k = 0; k < 6; ++k) state.counters[names[k]] = 1000 * t[k] / n;
+    for (int k = 1; k < 6; ++k) state.counters[std::string(names[k]).substr(0, std::strlen(names[k]) - 3) + "_ratio"] = t[k] / t[0];
+}
+
 // A process's resident memory, from /proc/self/status (kB): the field named
 // VmRSS (now) or VmHWM (its peak so far).
 long statusKb(const char* field) {
@@ -427,10 +478,11 @@ void BM_LoadPeakMemory(benchmark::State& state) {
 // against writing the same bytes with stdio and a flush in the same
 // iteration. The file is put back and read anew (untimed) every iteration.
 // writer_hash_ms: ofFileBytesOf of what the save wrote, which the writer
-// computes for the record of the file's bytes a save hands back.
+// computes for the record of the file's bytes a save hands back;
+// replace_ms: the writer given the same bytes without asking for that record.
 void BM_FirstSaveAfterStartUp(benchmark::State& state) {
     StartUpFile& f = startUpFile(100);
-    double first = 0, second = 0, durableFirst = 0, durableSecond = 0, hash = 0;
+    double first = 0, second = 0, durableFirst = 0, durableSecond = 0, hash = 0, replace = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!writeWithStdio("data/SavedShapes.xml", f.bytes, true)) std::abort();
@@ -452,6 +504,9 @@ void BM_FirstSaveAfterStartUp(benchmark::State& state) {
             t0 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(ofFileBytesOf(text));
             hash += seconds(t0);
+            t0 = std::chrono::steady_clock::now();
+            if (!ofReplaceFileContent("data/replaced.xml", text)) state.SkipWithError("replace failed");
+            replace += seconds(t0);
         }
         state.PauseTiming();
         app.reset();
@@ -464,11 +519,14 @@ void BM_FirstSaveAfterStartUp(benchmark::State& state) {
     state.counters["first_ratio"] = first / durableFirst;
     state.counters["second_ratio"] = second / durableSecond;
     state.counters["writer_hash_ms"] = 1000 * hash / (2 * n);
+    state.counters["replace_ms"] = 1000 * replace / (2 * n);
+    state.counters["replace_ratio"] = replace / (durableFirst + durableSecond);
 }
 
 }  // namespace
 
 BENCHMARK(BM_LoadAgainstTinyXml)->Arg(216)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_LoadShares)->Arg(216)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadPeakMemory)->Arg(216)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstSaveAfterStartUp)->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -15,10 +15,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The address space the process holds now, in bytes (0 when unknown).
+inline rlim_t heldAddressSpace() {
+    unsigned long pages = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f) {
+        if (std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
 // What body returned, or what became of the child ("(blocked: ...)" when the
-// alarm ended it). body must not use the test framework's assertions.
+// alarm ended it). body must not use the test framework's assertions; it may
+// take addressSpace bytes more than the test process holds.
 inline std::string runBounded(const std::function<std::string()>& body, unsigned seconds = 20,
-                              rlim_t addressSpace = rlim_t(2) << 30) {
+                              rlim_t addressSpace = rlim_t(1) << 30) {
     std::fflush(nullptr);
     int ends[2];
     if (pipe(ends) != 0) return "(no pipe to the child)";
@@ -29,7 +41,8 @@ inline std::string runBounded(const std::function<std::string()>& body, unsigned
         signal(SIGALRM, SIG_DFL);
         alarm(seconds);
 #ifndef QF_UNDER_ASAN
-        struct rlimit limit = {addressSpace, addressSpace};
+        const rlim_t bound = heldAddressSpace() + addressSpace;
+        struct rlimit limit = {bound, bound};
         setrlimit(RLIMIT_AS, &limit);
 #else
         (void)addressSpace;
