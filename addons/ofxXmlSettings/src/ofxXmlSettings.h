@@ -36,8 +36,11 @@ public:
     bool loadFile(const std::string& name);
     // Writes the whole document to "data/"+name (ofReplaceFileContent: links,
     // owner, group and mode stay, the old file stays whole if anything
-    // fails, a file that refuses writing is left alone). On failure prints
-    // one line naming the file and the reason and returns false.
+    // fails, a file that refuses writing is left alone). When the document
+    // only gained top-level nodes since it read or last wrote this file, the
+    // writer is told so, with the bytes the file then held (ofFileAppend).
+    // On failure prints one line naming the file and the reason and returns
+    // false.
     bool saveFile(const std::string& name);
 
     // Child elements of the current node named exactly tag.
