@@ -3,11 +3,17 @@
 // large document, 100 Animation records of 1,000 points in each key frame,
 // saves and the ways of printing it set against writing the same bytes with
 // plain stdio (and with stdio and a flush to disk, as a save flushes), all
-// timed in the same iterations, as ratio counters.
+// timed in the same iterations, as ratio counters. Start-up's load of a file
+// of 216 such records (38.7 MB) set against TinyXML's own LoadFile of it, in
+// time and in peak memory (each load alone in a fresh process); the first
+// and second "S" after start-up.
 
 #include "ofClock.h"
+#include "ofFileUtils.h"
+#include "ofxXmlNesting.h"
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
+#include "ofxXmlWriteBack.h"
 #include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "support/xml_reference.h"
@@ -21,7 +27,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -288,4 +298,245 @@ BENCHMARK(BM_PlainStdioWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAgainstStdio)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintersSideBySide)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+namespace {
+
+// A file of n records of 1,000 points as the editor saves them, made once
+// per n in its own scratch folder on the disk: data/SavedShapes.xml there.
+struct StartUpFile {
+    Scratch scratch;
+    std::string path, bytes;
+    explicit StartUpFile(int records) {
+        ofxXmlSettings xml;
+        for (int r = 0; r < records; ++r) addRecord(xml, r);
+        bytes = xml.toString();
+        if (!xml.saveFile("SavedShapes.xml")) std::abort();
+        path = scratch.path + "/data/SavedShapes.xml";
+    }
+};
+
+StartUpFile& startUpFile(int records) {
+    static std::unique_ptr<StartUpFile> files[2];
+    std::unique_ptr<StartUpFile>& f = files[records == 100 ? 0 : 1];
+    // Made from a folder that outlives it, which it goes back to when removed.
+    if (!f && chdir(ScratchFolder::base(ScratchFolder::onDisk).c_str()) == 0) f.reset(new StartUpFile(records));
+    if (!f) std::abort();
+    if (chdir(f->scratch.path.c_str()) != 0) std::abort();
+    return *f;
+}
+
+double seconds(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// Start-up's load and TinyXML's LoadFile of the same file, side by side in
+// every iteration (each document made and destroyed outside the timing).
+void BM_LoadAgainstTinyXml(benchmark::State& state) {
+    StartUpFile& f = startUpFile(static_cast<int>(state.range(0)));
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        {
+            std::unique_ptr<ofxXmlSettings> xml(new ofxXmlSettings);
+            auto t0 = std::chrono::steady_clock::now();
+            if (!xml->loadFile("SavedShapes.xml")) state.SkipWithError("load failed");
+            ours += seconds(t0);
+        }
+        {
+            std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
+            auto t0 = std::chrono::steady_clock::now();
+            if (!doc->LoadFile(f.path.c_str())) state.SkipWithError("TinyXML's load failed");
+            theirs += seconds(t0);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = 1000 * ours / n;
+    state.counters["tinyxml_ms"] = 1000 * theirs / n;
+    state.counters["ratio"] = ours / theirs;
+    state.counters["MB"] = f.bytes.size() / 1e6;
+}
+
+// Where start-up's load spends the time beyond TinyXML's, side by side in
+// every iteration on the same file: TinyXML's LoadFile; reading the file and
+// parsing it as start-up does, with the nesting guard first ("parse"); that
+// and the quick check that the text is its own print ("check"); that and
+// the print made and compared instead ("print"); that and the file's bytes
+// taken in on the same thread ("hash"); and the document's print made and
+// read a second time, as the check did before ("reparse").
+void BM_LoadShares(benchmark::State& state) {
+    StartUpFile& f = startUpFile(static_cast<int>(state.range(0)));
+    double t[6] = {};
+    for (auto _ : state) {
+        {
+            std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
+            auto t0 = std::chrono::steady_clock::now();
+            doc->LoadFile(f.path.c_str());
+            t[0] += seconds(t0);
+        }
+        for (int k = 1; k <= 5; ++k) {
+            std::unique_ptr<TiXmlDocument> doc(new TiXmlDocument);
+            auto t0 = std::chrono::steady_clock::now();
+            // Read as the loader reads: into room for the terminator, parsed where it lies.
+            std::string text;
+            {
+                std::ifstream in(f.path, std::ios::binary | std::ios::ate);
+                text.reserve(static_cast<size_t>(in.tellg()) + 4);
+                text.resize(static_cast<size_t>(in.tellg()));
+                in.seekg(0);
+                in.read(&text[0], static_cast<std::streamsize>(text.size()));
+            }
+            if (xmlNestingDepth(text, ofxXmlSettings::MAX_NESTING) > ofxXmlSettings::MAX_NESTING) std::abort();
+            const size_t length = text.size();
+            text.append(4, '\0');
+            doc->Parse(text.c_str());
+            text.resize(length);
+            bool same = true;
+            if (k == 2 || k == 4) same = ofxXmlPrintsAsRead(*doc, "", text);
+            if (k == 3) same = ofxXmlPrint(*doc) == text;
+            if (k == 4) benchmark::DoNotOptimize(ofFileBytesOf(text));
+            if (k == 5) same = ofxXmlWritesBackAsRead(*doc, ofxXmlPrint(*doc));
+            if (!same) state.SkipWithError("not its own print");
+            t[k] += seconds(t0);
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    const char* names[] = {"tinyxml_ms", "parse_ms", "check_ms", "print_ms", "hash_ms", "reparse_ms"};
+    for (int k = 0; k < 6; ++k) state.counters[names[k]] = 1000 * t[k] / n;
+    for (int k = 1; k < 6; ++k) state.counters[std::string(names[k]).substr(0, std::strlen(names[k]) - 3) + "_ratio"] = t[k] / t[0];
+}
+
+// A process's resident memory, from /proc/self/status (kB): the field named
+// VmRSS (now) or VmHWM (its peak so far).
+long statusKb(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, std::strlen(field), field) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
+    return -1;
+}
+
+// In a fresh process (this program run again): the peak resident memory a
+// load of path adds, in kB. which: "editor" (start-up's load) or "tinyxml".
+long peakOfLoad(const std::string& which, const std::string& path) {
+    int ends[2];
+    if (pipe(ends) != 0) return -1;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], 1);
+        close(ends[0]);
+        close(ends[1]);
+        execl("/proc/self/exe", "bench_xml", "--peak-of-load", which.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    std::string out;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(ends[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atol(out.c_str()) : -1;
+}
+
+// The child's side: the load, then its peak less what the process held before.
+int measurePeakOfLoad(const std::string& which, const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind("/data/"));
+    if (chdir(folder.c_str()) != 0) return 2;
+    const long before = statusKb("VmRSS:");
+    bool ok;
+    if (which == "editor") {
+        QuietStdout quiet;
+        ofxXmlSettings xml;
+        ok = xml.loadFile("SavedShapes.xml");
+        ok = ok && statusKb("VmHWM:") > 0;  // measured while the document lives
+    } else {
+        TiXmlDocument doc;
+        ok = doc.LoadFile(path.c_str());
+    }
+    std::printf("%ld\n", statusKb("VmHWM:") - before);
+    return ok ? 0 : 1;
+}
+
+// Peak memory (resident, VmHWM of a fresh process less its resident memory
+// just before the load) of start-up's load and of TinyXML's LoadFile.
+void BM_LoadPeakMemory(benchmark::State& state) {
+    StartUpFile& f = startUpFile(static_cast<int>(state.range(0)));
+    long ours = 0, theirs = 0;
+    for (auto _ : state) {
+        ours = peakOfLoad("editor", f.path);
+        theirs = peakOfLoad("tinyxml", f.path);
+        if (ours <= 0 || theirs <= 0) state.SkipWithError("a measuring process failed");
+    }
+    state.counters["peak_MB"] = ours / 1024.0;
+    state.counters["tinyxml_peak_MB"] = theirs / 1024.0;
+    state.counters["ratio"] = theirs > 0 ? static_cast<double>(ours) / theirs : 0;
+    state.counters["file_MB"] = f.bytes.size() / 1e6;
+}
+
+// The first "S" after start-up on 100 records, and the second, each set
+// against writing the same bytes with stdio and a flush in the same
+// iteration. The file is put back and read anew (untimed) every iteration.
+// writer_hash_ms: ofFileBytesOf of what the save wrote, which the writer
+// computes for the record of the file's bytes a save hands back;
+// replace_ms: the writer given the same bytes without asking for that record.
+void BM_FirstSaveAfterStartUp(benchmark::State& state) {
+    StartUpFile& f = startUpFile(100);
+    double first = 0, second = 0, durableFirst = 0, durableSecond = 0, hash = 0, replace = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!writeWithStdio("data/SavedShapes.xml", f.bytes, true)) std::abort();
+        std::unique_ptr<testApp> app(new testApp);
+        app->xml.loadFile("SavedShapes.xml");
+        outline(*app, kPoints);
+        state.ResumeTiming();
+        for (int k = 0; k < 2; ++k) {
+            auto t0 = std::chrono::steady_clock::now();
+            {
+                QuietStdout quiet;
+                app->saveAnimation();
+            }
+            (k == 0 ? first : second) += seconds(t0);
+            const std::string text = app->xml.toString();
+            t0 = std::chrono::steady_clock::now();
+            if (!writeWithStdio("data/durable.xml", text, true)) state.SkipWithError("write failed");
+            (k == 0 ? durableFirst : durableSecond) += seconds(t0);
+            t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(ofFileBytesOf(text));
+            hash += seconds(t0);
+            t0 = std::chrono::steady_clock::now();
+            if (!ofReplaceFileContent("data/replaced.xml", text)) state.SkipWithError("replace failed");
+            replace += seconds(t0);
+        }
+        state.PauseTiming();
+        app.reset();
+        state.ResumeTiming();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["first_S_ms"] = 1000 * first / n;
+    state.counters["second_S_ms"] = 1000 * second / n;
+    state.counters["stdio_fsync_ms"] = 1000 * (durableFirst + durableSecond) / (2 * n);
+    state.counters["first_ratio"] = first / durableFirst;
+    state.counters["second_ratio"] = second / durableSecond;
+    state.counters["writer_hash_ms"] = 1000 * hash / (2 * n);
+    state.counters["replace_ms"] = 1000 * replace / (2 * n);
+    state.counters["replace_ratio"] = replace / (durableFirst + durableSecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadAgainstTinyXml)->Arg(216)->Unit(benchmark::kMillisecond)->MinTime(5);
+BENCHMARK(BM_LoadShares)->Arg(216)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadPeakMemory)->Arg(216)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSaveAfterStartUp)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// "--peak-of-load editor|tinyxml <file>": one load in this fresh process,
+// its peak memory printed (see peakOfLoad); else the benchmarks.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--peak-of-load") == 0) return measurePeakOfLoad(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,14 +1,25 @@
 // Saving both key frames as an Animation record, a viewed key frame as a
 // Shape record, and loading a record back, through "SavedShapes.xml".
 
+#include "bounded_child.h"
 #include "fixtures/data_folder.h"
 #include "headless_fixture.h"
 #include "param_name.h"
 #include "testApp.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -381,5 +392,163 @@ TEST_F(AnimationFileTest, AnUnreadableFileAtStartUpIsReportedAndKeptAside) {
     EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1"), original);
     EXPECT_EQ(readBytes(kFile), kStartUpRecord);
 }
+
+// ---- what is at the file's name at start-up ------------------------------
+
+// A socket node at path (the socket itself closed: only the node stays).
+bool makeSocketNode(const std::string& path) {
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = {};
+    addr.sun_family = AF_UNIX;
+    if (fd < 0 || path.size() >= sizeof addr.sun_path) return false;
+    path.copy(addr.sun_path, path.size());
+    bool made = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return made;
+}
+
+// A device that reads without end, as /dev/zero does.
+bool makeZeroDevice(const std::string& path) { return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0; }
+
+struct NodeKindCase {
+    const char* name;
+    std::function<bool()> arrange;  // makes data/SavedShapes.xml (and elsewhere/, what a link names)
+    std::string kind;               // as start-up names it
+    std::string reached;            // where a link ends, below the scratch folder ("" no link; "/..." absolute)
+    bool save;                      // "S" too (never on a link to a device of the machine's own)
+};
+
+std::vector<NodeKindCase> nodeKindCases() {
+    auto linked = [](std::function<bool()> make) {
+        return [make] { return make() && symlink("../elsewhere/node", kFile) == 0; };
+    };
+    auto fifo = [](const char* at) { return [at] { return mkfifo(at, 0644) == 0; }; };
+    auto socketAt = [](const char* at) { return [at] { return makeSocketNode(at); }; };
+    auto device = [](const char* at) { return [at] { return makeZeroDevice(at); }; };
+    auto folderAt = [](const char* at) {
+        return [at] { return mkdir(at, 0755) == 0 && writeBytes(std::string(at) + "/inside", "x"); };
+    };
+    const char* const node = "elsewhere/node";
+    return {
+        {"a FIFO", fifo(kFile), "a FIFO", "", true},
+        {"a link to a FIFO", linked(fifo(node)), "a FIFO", node, true},
+        {"a socket", socketAt(kFile), "a socket", "", true},
+        {"a link to a socket", linked(socketAt(node)), "a socket", node, true},
+        {"a device that reads without end", device(kFile), "a character device", "", true},
+        {"a link to a device that reads without end", linked(device(node)), "a character device", node, true},
+        {"a folder", folderAt(kFile), "a folder", "", true},
+        {"a link to a folder", linked(folderAt(node)), "a folder", node, true},
+        {"a link to the system's zero device", [] { return symlink("/dev/zero", kFile) == 0; }, "a character device",
+         "/dev/zero", false},
+    };
+}
+
+class StartUpNodeKindTest : public AnimationFileTest, public ::testing::WithParamInterface<NodeKindCase> {};
+
+// Never opened, so nothing blocks and nothing is read without end; reported,
+// never moved aside; the editor starts with the four-point outline on an
+// empty document, and "S" returns.
+TEST_P(StartUpNodeKindTest, IsReportedAndLeftAsItIs) {
+    const NodeKindCase& c = GetParam();
+    ASSERT_TRUE(fs::create_directory("elsewhere"));
+    ASSERT_TRUE(c.arrange()) << std::strerror(errno);
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath(folder.path.c_str(), real));
+    const std::string at =
+        c.reached.empty() ? "" : " at " + (c.reached[0] == '/' ? c.reached : std::string(real) + "/" + c.reached);
+    struct stat before;
+    ASSERT_EQ(stat(kFile, &before), 0);
+
+    const std::string report = runBounded([&] {
+        std::string out;
+        testApp* app = startApp(&out);
+        std::string r = out + "|" + app->xml.toString() + "|" + std::to_string(pairs(app->startShape) == kStartUpOutline);
+        struct stat now;
+        r += "|" + std::to_string(stat(kFile, &now) == 0 && now.st_ino == before.st_ino &&
+                                  (now.st_mode & S_IFMT) == (before.st_mode & S_IFMT));
+        if (c.save) stdoutOf([&] { app->saveAnimation(); });
+        return r;
+    });
+    EXPECT_EQ(report, "data/SavedShapes.xml is not a regular file: left as it is (" + c.kind + at + ")\n||1|1");
+    for (const char* where : {"data", "elsewhere"})
+        for (const std::string& name : namesIn(where))
+            EXPECT_EQ(name.find(".unreadable"), std::string::npos) << where << "/" << name;
+    if (c.kind == "a folder") {
+        EXPECT_EQ(readBytes((c.reached.empty() ? std::string(kFile) : c.reached) + "/inside"), "x");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, StartUpNodeKindTest, ::testing::ValuesIn(nodeKindCases()), ByCaseName());
+
+// ---- copies a cut-off in-place save left ---------------------------------
+
+struct BackupCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name, fixture ("" a folder; "->x" a link to x)
+    std::vector<std::string> kept;  // the copies start-up must name, in order ("@" the scratch folder)
+    bool readable;                  // the file itself reads
+};
+
+const char* const kCutOff = ": a save that wrote over it in place was cut off; the file as it was before that save is kept as ";
+
+std::vector<BackupCase> backupCases() {
+    return {
+        {"a copy beside a file the cut-off save broke",
+         {{"data/SavedShapes.xml", "unreadable_cut_off.xml"}, {"data/SavedShapes.xml.backup-1", "two_records.xml"}},
+         {"data/SavedShapes.xml.backup-1"}, false},
+        {"two copies, by number",
+         {{"data/SavedShapes.xml", "two_records.xml"}, {"data/SavedShapes.xml.backup-10", "two_records.xml"},
+          {"data/SavedShapes.xml.backup-2", "five_points.xml"}},
+         {"data/SavedShapes.xml.backup-2", "data/SavedShapes.xml.backup-10"}, true},
+        {"a copy beside the file a link names, not beside the link",
+         {{"elsewhere/real.xml", "two_records.xml"}, {"elsewhere/real.xml.backup-1", "five_points.xml"},
+          {"data/SavedShapes.xml.backup-1", "five_points.xml"}, {"data/SavedShapes.xml", "->../elsewhere/real.xml"}},
+         {"@/elsewhere/real.xml.backup-1"}, true},
+        {"names that are not copies",
+         {{"data/SavedShapes.xml", "two_records.xml"}, {"data/SavedShapes.xml.backup-", "five_points.xml"},
+          {"data/SavedShapes.xml.backup-x", "five_points.xml"}, {"data/SavedShapes.xml.backup-1~", "five_points.xml"},
+          {"data/SavedShapes.xml.backup-3", ""}, {"data/Other.xml.backup-1", "five_points.xml"}},
+         {}, true},
+    };
+}
+
+class StartUpBackupTest : public AnimationFileTest, public ::testing::WithParamInterface<BackupCase> {};
+
+TEST_P(StartUpBackupTest, EveryCopyIsReportedAndLeftAsItIs) {
+    const BackupCase& c = GetParam();
+    ASSERT_TRUE(fs::create_directory("elsewhere"));
+    for (const auto& f : c.files) {
+        if (f.second.empty()) {
+            ASSERT_TRUE(fs::create_directory(f.first));
+        } else if (f.second.compare(0, 2, "->") == 0) {
+            fs::create_symlink(f.second.substr(2), f.first);
+        } else {
+            writeBytes(f.first, readBytes(fixturePath(f.second)));
+        }
+    }
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath(folder.path.c_str(), real));
+    std::string expected;
+    for (std::string kept : c.kept) {
+        if (kept[0] == '@') kept = real + kept.substr(1);
+        expected += std::string("data/SavedShapes.xml") + kCutOff + kept + "\n";
+    }
+    std::string out;
+    testApp* app = startApp(&out);
+    if (c.readable) {
+        EXPECT_EQ(out, expected);
+        EXPECT_GT(app->xml.getNumTags("Animation"), 0);
+    } else {
+        EXPECT_EQ(out.compare(0, expected.size(), expected), 0) << out;
+        EXPECT_EQ(out.find("data/SavedShapes.xml cannot be read (", expected.size()), expected.size()) << out;
+    }
+    for (const auto& f : c.files) {
+        if (!f.second.empty() && f.second[0] != '-') {
+            EXPECT_EQ(readBytes(f.first), readBytes(fixturePath(f.second))) << f.first;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, StartUpBackupTest, ::testing::ValuesIn(backupCases()), ByCaseName());
 
 }  // namespace

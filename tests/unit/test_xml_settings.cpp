@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -384,17 +388,78 @@ TEST_F(XmlSettingsTest, AKeptFileIsNeverOverwrittenByTheNextOne) {
     EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-3"), "<broken>");
 }
 
-TEST_F(XmlSettingsTest, ADirectoryInPlaceOfTheFileIsUnreadableAndMovedAside) {
+// Not a file: left as it is, never moved aside, and the save does not
+// replace it.
+TEST_F(XmlSettingsTest, ADirectoryInPlaceOfTheFileIsLeftAsItIs) {
     fs::create_directory(kFile);
     writeBytes("data/SavedShapes.xml/inside", "x");
     std::string out = stdoutOf([&] { EXPECT_FALSE(xml.loadFile("SavedShapes.xml")); });
-    EXPECT_EQ(out, "data/SavedShapes.xml cannot be read (Is a directory): left as it is, and kept under a new name "
-                   "at the next save\n");
+    EXPECT_EQ(out, "data/SavedShapes.xml is not a regular file: left as it is (a folder)\n");
     xml.addTag("a");
-    stdoutOf([&] { EXPECT_TRUE(xml.saveFile("SavedShapes.xml")); });
-    EXPECT_EQ(readBytes(kFile), "<a />\n");
-    EXPECT_EQ(readBytes("data/SavedShapes.xml.unreadable-1/inside"), "x");
+    stdoutOf([&] { EXPECT_FALSE(xml.saveFile("SavedShapes.xml")); });
+    EXPECT_EQ(readBytes("data/SavedShapes.xml/inside"), "x");
+    EXPECT_EQ(namesIn("data"), std::vector<std::string>{"SavedShapes.xml"});
 }
+
+// Each file that could not be read is remembered: none is overwritten by a
+// save because another one was read after it.
+TEST_F(XmlSettingsTest, EveryUnreadableFileIsKeptAsideBeforeItsFirstSave) {
+    writeBytes("data/a.xml", "<broken a>");
+    writeBytes("data/b.xml", "<broken b>");
+    stdoutOf([&] {
+        EXPECT_FALSE(xml.loadFile("a.xml"));
+        EXPECT_FALSE(xml.loadFile("b.xml"));
+    });
+    xml.addTag("new");
+    std::string out = stdoutOf([&] { EXPECT_TRUE(xml.saveFile("a.xml")); });
+    EXPECT_EQ(out, "data/a.xml could not be read at start-up: kept as data/a.xml.unreadable-1\n");
+    out = stdoutOf([&] { EXPECT_TRUE(xml.saveFile("b.xml")); });
+    EXPECT_EQ(out, "data/b.xml could not be read at start-up: kept as data/b.xml.unreadable-1\n");
+    EXPECT_EQ(readBytes("data/a.xml.unreadable-1"), "<broken a>");
+    EXPECT_EQ(readBytes("data/b.xml.unreadable-1"), "<broken b>");
+    EXPECT_EQ(readBytes("data/a.xml"), "<new />\n");
+    EXPECT_EQ(readBytes("data/b.xml"), "<new />\n");
+}
+
+// Links the kernel does not follow: start-up says that saves fail until the
+// link is mended, and they do, writing and moving nothing.
+struct LinkChainCase {
+    const char* name;
+    int links;  // a chain of that many links to a file; 0: a loop of two
+};
+
+class XmlLinkChainTest : public XmlSettingsTest, public ::testing::WithParamInterface<LinkChainCase> {};
+
+TEST_P(XmlLinkChainTest, SavesFailUntilTheLinkIsMended) {
+    const int links = GetParam().links;
+    if (links == 0) {
+        fs::create_symlink("loop", kFile);
+        fs::create_symlink("SavedShapes.xml", "data/loop");
+    } else {
+        writeBytes("data/end.xml", "<old />\n");
+        for (int i = 1; i < links; ++i)
+            fs::create_symlink(i == links - 1 ? "end.xml" : "l" + std::to_string(i + 1), "data/l" + std::to_string(i));
+        fs::create_symlink("l1", kFile);
+    }
+    const std::vector<std::string> names = namesIn("data");
+    const std::string reason =
+        "data/SavedShapes.xml cannot be reached: Too many levels of symbolic links (a loop of links, or more links in "
+        "a row than the system follows)";
+    std::string out = stdoutOf([&] { EXPECT_FALSE(xml.loadFile("SavedShapes.xml")); });
+    EXPECT_EQ(out, reason + ": saves fail until the link is mended\n");
+    xml.addTag("new");
+    out = stdoutOf([&] { EXPECT_FALSE(xml.saveFile("SavedShapes.xml")); });
+    EXPECT_EQ(out, "Could not save data/SavedShapes.xml (" + reason + ")\n");
+    EXPECT_EQ(namesIn("data"), names);
+    if (links > 0) {
+        EXPECT_EQ(readBytes("data/end.xml"), "<old />\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, XmlLinkChainTest,
+                         ::testing::Values(LinkChainCase{"a loop of two links", 0},
+                                           LinkChainCase{"a chain of 50 links", 50}),
+                         ByCaseName());
 
 TEST(XmlNestingDepth, CountsElementsAsTheParserWouldSeeThem) {
     struct Case { std::string text; int depth; };
@@ -494,8 +559,7 @@ std::vector<PermissionCase> permissionCases() {
          [] { chmod("data", 0755); },
          "data/SavedShapes.xml cannot be read (Permission denied): left as it is, and kept under a new name at the "
          "next save\n",
-         "Could not save data/SavedShapes.xml (the unreadable file there could not be kept as "
-         "data/SavedShapes.xml.unreadable-1: Permission denied)\n",
+         "Could not save data/SavedShapes.xml (data/SavedShapes.xml cannot be reached: Permission denied)\n",
          "data/SavedShapes.xml could not be read at start-up: kept as data/SavedShapes.xml.unreadable-1\n", kFile,
          "<new />\n", "<old />\n"},
         {"a link to a file elsewhere",
@@ -537,6 +601,89 @@ TEST_P(XmlSettingsPermissions, SavesKeepLinksAndProtectedFilesAndPendingRecordsR
 
 INSTANTIATE_TEST_SUITE_P(Files, XmlSettingsPermissions, ::testing::ValuesIn(permissionCases()), ByCaseName());
 
+// Links the kernel refuses the ordinary user (here: a folder on the way it
+// may not search): reported with the kernel's reason, never taken for an
+// unreadable file and moved, and saves fail; a file behind a link that only
+// refuses to be read is kept aside as any unreadable file.
+struct RefusedLinkCase {
+    const char* name;
+    std::function<void()> arrange;  // as root
+    std::string atLoad, atSave;
+    std::vector<std::pair<std::string, std::string>> after;  // files and the bytes they must hold
+};
+
+std::vector<RefusedLinkCase> refusedLinkCases() {
+    const std::string refused = "data/SavedShapes.xml cannot be reached: Permission denied (the system refuses the "
+                                "link, or a folder on its way)";
+    auto lockedFolder = [] {
+        fs::create_directory("locked");
+        chmod("locked", 0700);  // root's
+    };
+    return {
+        {"a link into a folder the user may not search",
+         [=] {
+             lockedFolder();
+             writeBytes("locked/real.xml", "<old />\n");
+             fs::create_symlink("../locked/real.xml", kFile);
+             giveToOrdinaryUser(kFile);
+         },
+         refused + ": left as it is; saves fail while the system refuses it\n",
+         "Could not save data/SavedShapes.xml (" + refused + ")\n", {{"locked/real.xml", "<old />\n"}}},
+        {"a link to a link inside such a folder",
+         [=] {
+             lockedFolder();
+             writeUserFile("elsewhere/real.xml", "<old />\n", 0644);
+             fs::create_symlink("../elsewhere/real.xml", "locked/link");
+             fs::create_symlink("../locked/link", kFile);
+             giveToOrdinaryUser(kFile);
+         },
+         refused + ": left as it is; saves fail while the system refuses it\n",
+         "Could not save data/SavedShapes.xml (" + refused + ")\n", {{"elsewhere/real.xml", "<old />\n"}}},
+        {"a link to a file the user may not read",
+         [] {
+             writeOwnedFile("elsewhere/real.xml", "<old />\n", 0600, 0, 0);
+             fs::create_symlink("../elsewhere/real.xml", kFile);
+             giveToOrdinaryUser(kFile);
+         },
+         "data/SavedShapes.xml cannot be read (Permission denied): left as it is, and kept under a new name at the "
+         "next save\n",
+         "data/SavedShapes.xml could not be read at start-up: kept as @/elsewhere/real.xml.unreadable-1\n",
+         {{"elsewhere/real.xml.unreadable-1", "<old />\n"}, {"elsewhere/real.xml", "<new />\n"}}},
+    };
+}
+
+class XmlRefusedLinks : public UserFolderTest<RefusedLinkCase> {};
+
+TEST_P(XmlRefusedLinks, AreReportedWithTheKernelsReasonAndNeverMoved) {
+    ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
+    const RefusedLinkCase& c = GetParam();
+    c.arrange();
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath(folder.path.c_str(), real));
+    std::string atSave = c.atSave;
+    if (atSave.find('@') != std::string::npos) atSave.replace(atSave.find('@'), 1, real);
+
+    std::string report = runAsOrdinaryUser([&] {
+        ofxXmlSettings xml;
+        std::string load = stdoutOf([&] { xml.loadFile("SavedShapes.xml"); });
+        xml.addTag("new");
+        return load + "|" + stdoutOf([&] { xml.saveFile("SavedShapes.xml"); });
+    });
+    EXPECT_EQ(report, c.atLoad + "|" + atSave);
+    EXPECT_TRUE(fs::is_symlink(kFile));
+    for (const auto& f : c.after) EXPECT_EQ(readBytes(f.first), f.second) << f.first;
+    // Nothing kept aside but what the case names.
+    for (const char* where : {"data", "locked", "elsewhere"}) {
+        for (const std::string& name : namesIn(where)) {
+            const std::string path = std::string(where) + "/" + name;
+            const bool named = std::any_of(c.after.begin(), c.after.end(), [&](const auto& f) { return f.first == path; });
+            EXPECT_TRUE(name.find(".unreadable") == std::string::npos || named) << path;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, XmlRefusedLinks, ::testing::ValuesIn(refusedLinkCases()), ByCaseName());
+
 // Root saving over a file of another user leaves it that user's file.
 TEST_F(XmlSettingsTest, RootSavingOverAnotherUsersFileKeepsItsOwnerAndMode) {
     ASSERT_EQ(geteuid(), 0u) << kArrangingTakesRoot;
@@ -560,7 +707,10 @@ TEST_F(XmlSettingsTest, AnUnreadableFileBehindALinkIsKeptBesideItself) {
     stdoutOf([&] { EXPECT_FALSE(xml.loadFile("SavedShapes.xml")); });
     xml.addTag("a");
     std::string out = stdoutOf([&] { EXPECT_TRUE(xml.saveFile("SavedShapes.xml")); });
-    EXPECT_EQ(out, "data/SavedShapes.xml could not be read at start-up: kept as data/../elsewhere/real.xml.unreadable-1\n");
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath("elsewhere", real));
+    EXPECT_EQ(out, "data/SavedShapes.xml could not be read at start-up: kept as " + std::string(real) +
+                       "/real.xml.unreadable-1\n");
     EXPECT_EQ(readBytes("elsewhere/real.xml.unreadable-1"), "<broken>");
     EXPECT_EQ(readBytes("elsewhere/real.xml"), "<a />\n");
     EXPECT_TRUE(fs::is_symlink(kFile));

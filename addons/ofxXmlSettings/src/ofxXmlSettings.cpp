@@ -75,6 +75,8 @@ void ofxXmlSettings::changing(const TiXmlNode* node) {
 void ofxXmlSettings::forgetPrinted() {
     printed_.clear();
     printedLast_ = nullptr;
+    // A node the file holds may be the one changing.
+    file_.printedEnd = ofxXmlFileRecord::unknown;
 }
 
 void ofxXmlSettings::resetCursor() {

@@ -6,6 +6,9 @@
 // current node's children of the first name, every further name takes the
 // first child of that name. Files live in the data folder.
 
+#include "ofxXmlFileRecord.h"
+#include "ofxXmlUnreadable.h"
+
 #include <tinyxml.h>
 
 #include <string>
@@ -25,12 +28,19 @@ public:
     // document. A missing file leaves the document as it was. A file that is
     // there but cannot be read or parsed (or nests too deeply) leaves the
     // document empty, is reported on the console, and is set aside by the
-    // first save to that name instead of being overwritten.
+    // first save to that name instead of being overwritten. What is not a
+    // regular file (a folder, FIFO, socket, device) is never opened, and
+    // what the kernel does not reach (a link loop, a link it refuses) never
+    // read by other means: both are reported and left as they are. Copies
+    // that a cut-off in-place save kept beside the file are reported too.
     bool loadFile(const std::string& name);
     // Writes the whole document to "data/"+name (ofReplaceFileContent: links,
     // owner, group and mode stay, the old file stays whole if anything
-    // fails, a file that refuses writing is left alone). On failure prints
-    // one line naming the file and the reason and returns false.
+    // fails, a file that refuses writing is left alone). When the document
+    // only gained top-level nodes since it read or last wrote this file, the
+    // writer is told so, with the bytes the file then held (ofFileAppend).
+    // On failure prints one line naming the file and the reason and returns
+    // false.
     bool saveFile(const std::string& name);
 
     // Child elements of the current node named exactly tag.
@@ -59,6 +69,9 @@ public:
     // The document as it is written to a file (signature included).
     std::string toString() const;
 
+    // What the document knows of the file it last read or wrote.
+    const ofxXmlFileRecord& fileRecord() const { return file_; }
+
 private:
     static std::vector<std::string> splitPath(const std::string& path);
     const TiXmlElement* findPath(const std::string& path, int which) const;
@@ -72,15 +85,16 @@ private:
     void changing(const TiXmlNode* node);  // before anything in node changes
     void forgetPrinted();
     void clearDocument();
-    std::string parse(std::string text);
+    std::string parse(std::string& text);
     bool refuseUnreadable(const std::string& path, const std::string& reason);
-    bool setAsideUnreadable(const std::string& path);
+    bool refuse(const std::string& line);
 
     TiXmlDocument doc_;
     TiXmlNode* current_;
     int level_ = 0;
     bool hadSignature_ = false;     // the file read began with EF BB BF
-    std::string unreadablePath_;    // a file that is there but could not be read
+    ofxXmlUnreadable unreadable_;   // files that are there but could not be read
+    ofxXmlFileRecord file_;         // the file last read or written
 
     // The last child found by index; appending never moves it.
     struct Lookup {

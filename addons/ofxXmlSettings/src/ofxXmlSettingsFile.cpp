@@ -4,38 +4,26 @@
 
 #include "ofFileUtils.h"
 #include "ofUtils.h"
+#include "ofxXmlFileRead.h"
 #include "ofxXmlNesting.h"
 #include "ofxXmlPrint.h"
+#include "ofxXmlWriteBack.h"
 
-#include <cerrno>
+#include <Poco/SHA2Engine.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <future>
+#include <system_error>
 #include <utility>
-#include <unistd.h>
 
 namespace {
 
 const char SIGNATURE[] = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
 
-// The whole file, or false with errno's reason.
-bool readWholeFile(const std::string& path, std::string& out, int& err) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        err = errno;
-        return false;
-    }
-    out.clear();
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    err = ok ? 0 : errno;
-    std::fclose(f);
-    return ok;
-}
+// Zero bytes put after the text for the parser (see parse).
+constexpr size_t kTerminator = 4;
 
 bool onlyWhiteSpace(const std::string& s, size_t from) {
     return s.find_first_not_of(" \t\r\n", from) == std::string::npos;
@@ -47,66 +35,21 @@ int lineOf(const std::string& text, size_t offset) {
     return line;
 }
 
-// TinyXML's own file loader turns CR LF and lone CR into LF before parsing.
-std::string normaliseLineEnds(std::string in) {
-    if (in.find('\r') == std::string::npos) return in;
-    std::string out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] == '\r') {
-            out += '\n';
-            if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
-        } else {
-            out += in[i];
-        }
-    }
-    return out;
-}
+// From this size on, the file's bytes are taken in (ofFileBytesOf) on a
+// thread of their own while the text is checked and parsed.
+constexpr size_t kHashAlongside = 1u << 20;
 
-// Whether the document, printed and read again, has the same nodes: the same
-// kinds, names, attributes and texts in the same places.
-bool sameNodes(const TiXmlNode* a, const TiXmlNode* b) {
-    for (; a && b; a = a->NextSibling(), b = b->NextSibling()) {
-        if (a->Type() != b->Type() || std::strcmp(a->Value(), b->Value()) != 0) return false;
-        if (const TiXmlElement* ea = a->ToElement()) {
-            const TiXmlAttribute* x = ea->FirstAttribute();
-            const TiXmlAttribute* y = b->ToElement()->FirstAttribute();
-            for (; x && y; x = x->Next(), y = y->Next())
-                if (std::strcmp(x->Name(), y->Name()) != 0 || std::strcmp(x->Value(), y->Value()) != 0) return false;
-            if (x || y) return false;
-        }
-        if (const TiXmlDeclaration* da = a->ToDeclaration()) {
-            const TiXmlDeclaration* db = b->ToDeclaration();
-            if (std::strcmp(da->Version(), db->Version()) != 0 || std::strcmp(da->Encoding(), db->Encoding()) != 0 ||
-                std::strcmp(da->Standalone(), db->Standalone()) != 0)
-                return false;
-        }
-        if (!sameNodes(a->FirstChild(), b->FirstChild())) return false;
-    }
-    return !a && !b;
-}
-
-// Whether printed, the document as a save prints it (the signature first
-// when the file had one, since it makes TinyXML read the rest as UTF-8),
-// reads back as the same document.
-bool writesBackAsRead(const TiXmlDocument& doc, const std::string& printed) {
-    std::string text = printed;
-    text.append(4, '\0');
-    TiXmlDocument again;
-    again.Parse(text.c_str());
-    return !again.Error() && sameNodes(doc.FirstChild(), again.FirstChild());
-}
-
-// Keeps file under the name aside unless that name is taken: 0, EEXIST, or
-// errno's reason. A move, not a second name: a file with two names is
-// written in place, and the save that follows would write over it.
-int keepUnder(const std::string& file, const std::string& aside) {
-    if (renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    // A file system that cannot refuse to replace: look first.
-    struct stat st;
-    if (lstat(aside.c_str(), &st) == 0) return EEXIST;
-    return std::rename(file.c_str(), aside.c_str()) == 0 ? 0 : errno;
+// ofFileBytesOf, from the bytes where they lie.
+ofFileBytes bytesOf(const char* data, size_t size) {
+    Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
+    for (size_t at = 0; at < size; at += 1u << 30)
+        sha.update(data + at, static_cast<unsigned>(std::min<size_t>(size - at, 1u << 30)));
+    const Poco::DigestEngine::Digest& d = sha.digest();
+    ofFileBytes f;
+    f.known = true;
+    f.size = size;
+    f.sha256.assign(d.begin(), d.end());
+    return f;
 }
 
 }  // namespace
@@ -115,24 +58,53 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     const std::string path = ofToDataPath(name);
     resetCursor();
 
-    std::string text;
-    int err = 0;
-    if (!readWholeFile(path, text, err)) {
-        if (err != ENOENT) return refuseUnreadable(path, std::strerror(err));
-        if (unreadablePath_ == path) unreadablePath_.clear();
-        return false;  // nothing there: the document stays as it was
+    ofxXmlFileRead file = ofxXmlReadFile(path, kTerminator);
+    for (const std::string& line : file.backups) std::printf("%s\n", line.c_str());
+    switch (file.outcome) {
+        case ofxXmlFileRead::missing:
+            unreadable_.forget(path);
+            file_ = ofxXmlFileRecord();
+            return false;  // nothing there: the document stays as it was
+        case ofxXmlFileRead::notRegular:
+            // Left to the writer, which replaces nothing but a regular file.
+            unreadable_.forget(path);
+            return refuse(file.why);
+        case ofxXmlFileRead::unreachable:
+            unreadable_.remember(path);
+            return refuse(file.why);
+        case ofxXmlFileRead::unreadable: return refuseUnreadable(path, file.why);
+        case ofxXmlFileRead::read: break;
     }
-    const std::string reason = parse(std::move(text));
+    // The bytes as read, before any line end is changed. Without a CR the
+    // check and the parse leave them as they are (the terminator goes after
+    // them, into room the text already has), so they can be taken in meanwhile.
+    std::string& text = file.bytes;
+    ofFileBytes bytes;
+    std::future<ofFileBytes> hashing;
+    if (text.size() >= kHashAlongside && text.find('\r') == std::string::npos) {
+        try {
+            hashing = std::async(std::launch::async, bytesOf, text.data(), text.size());
+        } catch (const std::system_error&) {
+        }
+    }
+    if (!hashing.valid()) bytes = bytesOf(text.data(), text.size());
+    const std::string reason = parse(text);
+    if (hashing.valid()) bytes = hashing.get();
     if (!reason.empty()) return refuseUnreadable(path, reason);
-    if (unreadablePath_ == path) unreadablePath_.clear();
+    unreadable_.forget(path);
+    file_.path = path;
+    file_.bytes = bytes;
+    file_.printedEnd = printed().size();
     return true;
 }
 
 // Reads the file's text into the document anew: "", or why it cannot be read.
-std::string ofxXmlSettings::parse(std::string text) {
+// Where the text is the document's print it becomes the print; else it stays
+// (its buffer neither moved nor freed: it may still be being read).
+std::string ofxXmlSettings::parse(std::string& text) {
     clearDocument();
     hadSignature_ = text.compare(0, 3, SIGNATURE) == 0;
-    text = normaliseLineEnds(std::move(text));
+    ofxXmlNormaliseLineEnds(text);
 
     if (xmlNestingDepth(text, MAX_NESTING) > MAX_NESTING)
         return "elements nested deeper than " + std::to_string(MAX_NESTING) + " levels";
@@ -145,7 +117,7 @@ std::string ofxXmlSettings::parse(std::string text) {
     // file ending in a lone lead byte would walk past the terminator: a few
     // zero bytes beyond the text stop it there.
     const size_t length = text.size();
-    text.append(4, '\0');
+    text.append(kTerminator, '\0');
     const char* end = doc_.Parse(text.c_str());
     text.resize(length);
     if (doc_.Error())
@@ -154,20 +126,30 @@ std::string ofxXmlSettings::parse(std::string text) {
     // The parser stops quietly at text it cannot place at the top level.
     if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str())))
         return "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
-    // TinyXML is lenient with some broken markup (a declaration that swallows
-    // the rest of the file, say) and would print it so that the next start
-    // reads something else: saving over it would lose records.
-    if (!writesBackAsRead(doc_, printed())) return "TinyXML would not write it back as it reads it";
+    // Where the text is the document's print byte for byte, it is kept as the
+    // print (the first save needs it), and it reads back as it was read.
+    if (ofxXmlPrintsAsRead(doc_, hadSignature_ ? SIGNATURE : "", text)) {
+        printed_ = std::move(text);
+        printedLast_ = doc_.LastChild();
+        return "";
+    }
+    // Else it is printed and read a second time.
+    if (!ofxXmlWritesBackAsRead(doc_, printed())) return "TinyXML would not write it back as it reads it";
     return "";
 }
 
-// A file that is there but cannot be read: the document is left empty, the
-// file is left as it is, and the next save keeps it aside first.
+// A file at path that is there but cannot be read: the document is left
+// empty, the file is left as it is, and the next save keeps it aside first.
 bool ofxXmlSettings::refuseUnreadable(const std::string& path, const std::string& reason) {
+    unreadable_.remember(path);
+    return refuse(path + " cannot be read (" + reason + "): left as it is, and kept under a new name at the next save");
+}
+
+// A file not read: the document is left empty, and start-up says why.
+bool ofxXmlSettings::refuse(const std::string& line) {
     clearDocument();
-    unreadablePath_ = path;
-    std::printf("%s cannot be read (%s): left as it is, and kept under a new name at the next save\n", path.c_str(),
-                reason.c_str());
+    file_ = ofxXmlFileRecord();
+    std::printf("%s\n", line.c_str());
     return false;
 }
 
@@ -193,46 +175,18 @@ const std::string& ofxXmlSettings::printed() const {
 
 std::string ofxXmlSettings::toString() const { return printed(); }
 
-// Moves the file that could not be read out of the way, under the first free
-// name <file>.unreadable-<n> beside it (for a link, beside the file it names),
-// so the save that follows cannot destroy it. Only a file that is gone ends
-// the duty: until the file is kept aside every save tries again, and fails.
-bool ofxXmlSettings::setAsideUnreadable(const std::string& path) {
-    std::string file;
-    int err = 0;
-    if (!ofFollowLinks(path, file, err)) {
-        std::printf("Could not save %s (the unreadable file there could not be kept: %s)\n", path.c_str(),
-                    std::strerror(err));
-        return false;
-    }
-    struct stat st;
-    if (lstat(file.c_str(), &st) != 0 && errno == ENOENT) {
-        unreadablePath_.clear();
-        return true;
-    }
-    for (int n = 1; n <= 10000; ++n) {
-        std::string aside = file + ".unreadable-" + std::to_string(n);
-        err = keepUnder(file, aside);
-        if (err == EEXIST) continue;
-        if (err != 0) {
-            std::printf("Could not save %s (the unreadable file there could not be kept as %s: %s)\n", path.c_str(),
-                        aside.c_str(), std::strerror(err));
-            return false;
-        }
-        std::printf("%s could not be read at start-up: kept as %s\n", path.c_str(), aside.c_str());
-        unreadablePath_.clear();
-        return true;
-    }
-    std::printf("Could not save %s (no free name to keep the unreadable file under)\n", path.c_str());
-    return false;
-}
-
 bool ofxXmlSettings::saveFile(const std::string& name) {
     const std::string path = ofToDataPath(name);
-    if (path == unreadablePath_ && !setAsideUnreadable(path)) return false;
+    if (unreadable_.pending(path) && !unreadable_.setAside(path)) return false;
 
+    const std::string& content = printed();
+    ofFileAppend append;
+    ofFileBytes after;
     std::string error;
-    if (!ofReplaceFileContent(path, printed(), &error)) {
+    const bool saved =
+        ofReplaceFileContent(path, content, &error, ofxXmlAppendFor(file_, path, content.size(), append), &after);
+    ofxXmlNoteSaved(file_, path, saved, after, content.size());
+    if (!saved) {
         std::printf("Could not save %s (%s)\n", path.c_str(), error.c_str());
         return false;
     }
