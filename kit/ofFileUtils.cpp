@@ -140,27 +140,3 @@ bool ofFileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
 }
-
-bool ofFollowLinks(const std::string& path, std::string& target, int& err) {
-    constexpr int kMaxLinks = 40;  // the kernel's own limit for one path
-    target = path;
-    for (int hops = 0; hops <= kMaxLinks; ++hops) {
-        struct stat st;
-        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-        if (hops == kMaxLinks) break;
-        char to[PATH_MAX];
-        ssize_t n = readlink(target.c_str(), to, sizeof to);
-        if (n < 0) {
-            err = errno;
-            return false;
-        }
-        if (static_cast<size_t>(n) == sizeof to) {
-            err = ENAMETOOLONG;
-            return false;
-        }
-        std::string next(to, static_cast<size_t>(n));
-        target = next[0] == '/' ? next : folderOf(target) + "/" + next;
-    }
-    err = ELOOP;
-    return false;
-}

@@ -54,10 +54,4 @@ struct ofFileAppend {
     size_t appendedFrom = 0;
 };
 
-// The file a write to path reaches, followed by hand (no kernel protection
-// applies; ofReachFile follows links as the kernel does): path itself, or where its chain of
-// symbolic links ends (which need not exist). False with errno's reason when
-// the chain loops or a link cannot be read.
-bool ofFollowLinks(const std::string& path, std::string& target, int& err);
-
 bool ofFileExists(const std::string& path);
