@@ -15,11 +15,11 @@ program=(
 # The tests: GoogleTest, Google Benchmark (and GLU, which the render
 # benchmark measures beside the kit's fill), clang with its fuzzer and
 # sanitizer runtimes, and for the end-to-end tests a private X server, X
-# input, screenshots and Python.
+# input, its keyboard map (xmodmap), screenshots and Python.
 tests=(
   libgtest-dev libbenchmark-dev libglu1-mesa-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
 )
 
 packages=("${program[@]}")
