@@ -3,7 +3,7 @@
 # after lib.sh.
 #   keycodes_check_us          fails the test unless the server's keyboard is
 #                              the US one the codes below are for
-#   key_ops +50 +64 -64        key codes down (+) and up (-), in order
+#   key_ops +50 +64 -64        key codes down (+) and up (-), in order, then a pause
 #   let_go_all                 up with every code key_ops left down
 
 # Key codes, by number: xdotool letting go of a Shift key by name lets go of both.
@@ -23,26 +23,32 @@ keycodes_check_us() {
   grep -Eq '^keycode +65 = space' <<<"$keymap" || e2e_fail "65 is not Space"
 }
 
-# Keys by code; the ones down are remembered so a case lets go of them all.
+# Keys by code, in one xdotool run (X keeps their order), then a pause so
+# the program has handled them before what comes next. The keys left down
+# are remembered so a case lets go of them all.
 HELD=()
-key_ops() {  # "+50 +64 -64": down, down, up
-  local op code
+key_ops() {  # +50 +64 -64: down, down, up
+  local op code args=()
+  [ $# -gt 0 ] || return 0
   for op in "$@"; do
     code=${op:1}
     if [ "${op:0:1}" = + ]; then
-      xdotool keydown -- "$code"
+      args+=(keydown "$code")
       HELD+=("$code")
     else
-      xdotool keyup -- "$code"
+      args+=(keyup "$code")
       HELD=("${HELD[@]/$code/}")
     fi
-    e2e_settle 0.15
   done
+  xdotool "${args[@]}"
+  e2e_settle 0.2
 }
 let_go_all() {
-  local code
-  for code in "${HELD[@]}"; do [ -n "$code" ] && xdotool keyup -- "$code"; done
+  local code args=()
+  for code in "${HELD[@]}"; do
+    if [ -n "$code" ]; then args+=(keyup "$code"); fi
+  done
   HELD=()
+  if [ ${#args[@]} -gt 0 ]; then xdotool "${args[@]}"; fi
   e2e_settle 0.15
 }
-

@@ -4,7 +4,6 @@
 # modifiers held, decides what the drag does to the outline from the next
 # motion on. The outline is read from the record "S" appends.
 source "$(dirname "$0")/lib.sh" "$1"
-source "$(dirname "$0")/records.sh"
 source "$(dirname "$0")/keycodes.sh"
 
 e2e_start
@@ -18,17 +17,18 @@ reset_start_shape() {
   e2e_key space c space
 }
 
-# The start shape expected after a drag of point SEL through two halves,
-# each with its action: t translate, s scale, m move the point (an anchor
-# takes its handles), o move the point alone (Control: handles stay).
-# Positions are the pointer's window pixels where each half ends.
-expect_start_shape() {  # case sel action1 x1 y1 action2 x2 y2
-  python3 - "$E2E_DIR/last.txt" "$@" <<'EOF' || e2e_fail "$1: the outline is not what the modifiers ask"
-import sys
-path, case, sel = sys.argv[1], sys.argv[2], int(sys.argv[3])
+# The last record "S" appended must be the Nth, with the start shape
+# expected after a drag of point SEL through two halves, each with its
+# action: t translate, s scale, m move the point (an anchor takes its
+# handles), o move the point alone (Control: handles stay). Positions are
+# the pointer's window pixels where each half ends.
+expect_start_shape() {  # case n sel action1 x1 y1 action2 x2 y2
+  python3 - "$E2E_DIR/data/SavedShapes.xml" "$@" <<'EOF' || e2e_fail "$1: the outline is not what the modifiers ask"
+import sys, xml.etree.ElementTree as ET
+path, case, n, sel = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 # Window pixels to shape units: from the centre (640, 360), at zoom 100.
-halves = [(sys.argv[4], (int(sys.argv[5]) - 640) / 100, (int(sys.argv[6]) - 360) / 100),
-          (sys.argv[7], (int(sys.argv[8]) - 640) / 100, (int(sys.argv[9]) - 360) / 100)]
+halves = [(sys.argv[5], (int(sys.argv[6]) - 640) / 100, (int(sys.argv[7]) - 360) / 100),
+          (sys.argv[8], (int(sys.argv[9]) - 640) / 100, (int(sys.argv[10]) - 360) / 100)]
 pts = [[0.0, -1.0], [1.0, -1.0], [1.0, 1.0], [0.0, 1.0]]
 for action, x, y in halves:
     old = list(pts[sel])
@@ -45,16 +45,12 @@ for action, x, y in halves:
             if 0 <= i < len(pts):
                 pts[i][0] += to[0] - old[0]; pts[i][1] += to[1] - old[1]
     pts[sel] = to
-got = {}
-for line in open(path):
-    k, i, x, y = line.split()
-    if k == "start":
-        got[int(i)] = (float(x), float(y))
-bad = [i for i, p in enumerate(pts)
-       if i not in got or abs(got[i][0] - p[0]) > 0.002 or abs(got[i][1] - p[1]) > 0.002]
-if bad or len(got) != len(pts):
-    print(f"{case}: expected {pts}, got {[got.get(i) for i in range(len(got))]}", file=sys.stderr)
-    sys.exit(1)
+records = ET.fromstring("<r>" + open(path).read() + "</r>").findall("Animation")
+if len(records) != n:
+    sys.exit(f"{case}: {len(records)} records, expected {n}")
+got = [(float(p.findtext("x")), float(p.findtext("y"))) for p in records[-1].findall("Points")[0].findall("Point")]
+if len(got) != len(pts) or any(abs(g[0] - p[0]) > 0.002 or abs(g[1] - p[1]) > 0.002 for g, p in zip(got, pts)):
+    sys.exit(f"{case}: expected {pts}, got {got}")
 EOF
 }
 
@@ -83,6 +79,7 @@ CASES=(
   "Control released before an anchor drag with Shift and Alt held|a|+$SHIFT_L +$ALT_L +$CONTROL_L -$CONTROL_L||m m"
 )
 
+n=0
 for c in "${CASES[@]}"; do
   IFS='|' read -r name point before during actions <<<"$c"
   read -r first second <<<"$actions"
@@ -95,22 +92,25 @@ for c in "${CASES[@]}"; do
   else
     sel=3 x0=640 y0=460 x1=640 y1=500
   fi
+  xm=$(((x0 + x1) / 2)) ym=$(((y0 + y1) / 2))
   # shellcheck disable=SC2086
   key_ops $before
   E2E_MARK=$(wc -l <"$E2E_OUT")
-  e2e_drag_press $x0 $y0
-  e2e_drag_steps $x0 $y0 $x1 $y1 1 2 4
+  # Each half in one xdotool run; the pauses let the program handle the
+  # motion before the keys change (a motion reads the modifiers X holds).
+  xdotool mousemove --sync $((x0 + E2E_WX)) $((y0 + E2E_WY)) mousedown 1 sleep 0.15 \
+    mousemove --sync $(((x0 + xm) / 2 + E2E_WX)) $(((y0 + ym) / 2 + E2E_WY)) sleep 0.03 \
+    mousemove --sync $((xm + E2E_WX)) $((ym + E2E_WY)) sleep 0.2
   # shellcheck disable=SC2086
   key_ops $during
-  e2e_drag_steps $x0 $y0 $x1 $y1 3 4 4
-  xdotool mouseup 1
-  e2e_settle 0.15
+  xdotool mousemove --sync $(((xm + x1) / 2 + E2E_WX)) $(((ym + y1) / 2 + E2E_WY)) sleep 0.03 \
+    mousemove --sync $((x1 + E2E_WX)) $((y1 + E2E_WY)) sleep 0.15 mouseup 1
   let_go_all
   selected=$(tail -n +$((E2E_MARK + 1)) "$E2E_OUT")
   [ "$selected" = "User selected point $sel" ] || e2e_fail "$name: the press printed '$selected'"
-  save
-  expect_start_shape "$name" $sel "$first" $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) \
-    "$second" $x1 $y1
+  e2e_key s
+  n=$((n + 1))
+  expect_start_shape "$name" $n $sel "$first" $xm $ym "$second" $x1 $y1
 done
 
 e2e_quit
