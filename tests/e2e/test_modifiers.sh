@@ -2,7 +2,8 @@
 # Modifiers through real X key codes (a US keyboard): each of Shift, Control
 # and Alt pressed and released before and during a drag, with the other
 # modifiers held, decides what the drag does to the outline from the next
-# motion on. The outline is read from the record "S" appends.
+# motion on; also when the key goes to another window that has the focus
+# then. The outline is read from the record "S" appends.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keycodes.sh"
 
@@ -55,7 +56,8 @@ EOF
 }
 
 # name | point (h: handle 2, a: anchor 3) | keys before the press |
-# keys after the first half | actions of the two halves
+# keys after the first half | actions of the two halves | "elsewhere": the
+# keys after the first half go to another window, which has the focus then
 CASES=(
   "Shift pressed during a drag|h||+$SHIFT_L|m t"
   "Shift released during a drag|h|+$SHIFT_L|-$SHIFT_L|t m"
@@ -77,11 +79,24 @@ CASES=(
   "Control released during a Shift and Alt anchor drag|a|+$SHIFT_L +$ALT_L +$CONTROL_L|-$CONTROL_L|o m"
   "Control pressed before an anchor drag with Shift and Alt held|a|+$SHIFT_L +$ALT_L +$CONTROL_L||o o"
   "Control released before an anchor drag with Shift and Alt held|a|+$SHIFT_L +$ALT_L +$CONTROL_L -$CONTROL_L||m m"
+  "Shift pressed during a drag with the focus elsewhere|h||+$SHIFT_L|m t|elsewhere"
+  "Shift released during a drag with the focus elsewhere|h|+$SHIFT_L|-$SHIFT_L|t m|elsewhere"
 )
+
+# The other window: xev's, in the screen's far corner, clear of the editor's.
+xev -geometry 100x100+1700+900 >/dev/null 2>&1 &
+XEV_PID=$!
+OTHER_WINDOW=""
+for _ in $(seq 1 100); do
+  OTHER_WINDOW=$(xdotool search --name "Event Tester" 2>/dev/null | head -1 || true)
+  [ -n "$OTHER_WINDOW" ] && break
+  sleep 0.1
+done
+[ -n "$OTHER_WINDOW" ] || e2e_fail "xev's window did not appear"
 
 n=0
 for c in "${CASES[@]}"; do
-  IFS='|' read -r name point before during actions <<<"$c"
+  IFS='|' read -r name point before during actions focus <<<"$c"
   read -r first second <<<"$actions"
   reset_start_shape
   # Handle 2 from (740,460) through (760,470) to (780,480); anchor 3 straight
@@ -101,11 +116,13 @@ for c in "${CASES[@]}"; do
   xdotool mousemove --sync $((x0 + E2E_WX)) $((y0 + E2E_WY)) mousedown 1 sleep 0.15 \
     mousemove --sync $(((x0 + xm) / 2 + E2E_WX)) $(((y0 + ym) / 2 + E2E_WY)) sleep 0.03 \
     mousemove --sync $((xm + E2E_WX)) $((ym + E2E_WY)) sleep 0.2
+  if [ "$focus" = elsewhere ]; then xdotool windowfocus --sync "$OTHER_WINDOW"; fi
   # shellcheck disable=SC2086
   key_ops $during
   xdotool mousemove --sync $(((xm + x1) / 2 + E2E_WX)) $(((ym + y1) / 2 + E2E_WY)) sleep 0.03 \
     mousemove --sync $((x1 + E2E_WX)) $((y1 + E2E_WY)) sleep 0.15 mouseup 1
   let_go_all
+  if [ "$focus" = elsewhere ]; then xdotool windowfocus --sync "$X_WINDOW"; fi
   selected=$(tail -n +$((E2E_MARK + 1)) "$E2E_OUT")
   [ "$selected" = "User selected point $sel" ] || e2e_fail "$name: the press printed '$selected'"
   e2e_key s
@@ -113,5 +130,6 @@ for c in "${CASES[@]}"; do
   expect_start_shape "$name" $n $sel "$first" $xm $ym "$second" $x1 $y1
 done
 
+x_stop_pid "$XEV_PID"
 e2e_quit
 echo "ok"
