@@ -64,9 +64,9 @@ void onIdle() { ofLoop::idleTurn(); }
 void onReshape(int w, int h) { ofLoop::resized(w, h); }
 
 // GLUT answers the modifier query only inside key and button callbacks, with
-// the event's own state; for motion X is asked for its state instead.
+// the event's own state; for motion X is asked instead.
 void observeModifiers() { ofLoop::setModifiers(window().modifiers.observe(glutGetModifiers())); }
-void observeXModifiers() { ofLoop::setModifiers(window().modifiers.observe(ofX::modifiersNow())); }
+void observeXModifiers() { ofLoop::setModifiers(window().modifiers.observe(ofX::modifiersOfEventHandled())); }
 
 void onKeyboard(unsigned char key, int, int) {
     observeModifiers();

@@ -49,18 +49,48 @@ std::vector<KeySym> modifierSymbols(Display* display) {
     return out;
 }
 
+// The modifier state the first input event in the queue carries: the state
+// just before it, so the state as of the event being handled when nothing
+// changed between the two.
+struct QueuedState {
+    bool found = false;
+    unsigned state = 0;
+};
+
+Bool firstQueuedState(Display*, XEvent* event, XPointer arg) {
+    QueuedState* first = reinterpret_cast<QueuedState*>(arg);
+    if (first->found) return False;
+    switch (event->type) {
+        case KeyPress:
+        case KeyRelease: first->state = event->xkey.state; break;
+        case ButtonPress:
+        case ButtonRelease: first->state = event->xbutton.state; break;
+        case MotionNotify: first->state = event->xmotion.state; break;
+        case EnterNotify:
+        case LeaveNotify: first->state = event->xcrossing.state; break;
+        default: return False;
+    }
+    first->found = true;
+    return False;  // looked at, never taken from freeglut
+}
+
 }  // namespace
 
 namespace ofX {
 
-int modifiersNow() {
+int modifiersOfEventHandled() {
     Display* display = glXGetCurrentDisplay();
     if (!display) return 0;
+    // The pointer query is a round trip: once it is answered, every event X
+    // sent before the answer is in the queue.
     Window root, child;
     int rootX, rootY, x, y;
-    unsigned int state = 0;
-    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &state);
-    return ofGlut::glutMaskFromX(state);
+    unsigned int now = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &now);
+    QueuedState first;
+    XEvent unused;
+    XCheckIfEvent(display, &unused, firstQueuedState, reinterpret_cast<XPointer>(&first));
+    return ofGlut::glutMaskFromX(first.found ? first.state : now);
 }
 
 void deliverNamedKeys() {

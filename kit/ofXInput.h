@@ -5,11 +5,14 @@
 
 namespace ofX {
 
-// The modifier state X holds now, as GLUT's mask (ofGlut::ACTIVE_*). For
-// motion, where GLUT gives none, and for modifier changes GLUT never
-// reported: Alt pressed while Shift is held comes as Meta, with no
-// callback; a change made while another window had the keyboard focus.
-int modifiersNow();
+// The modifier state as of the input event freeglut is handling, as GLUT's
+// mask (ofGlut::ACTIVE_*): for motion, where GLUT gives none, and so also
+// modifier changes GLUT never reported (Alt pressed while Shift is held comes
+// as Meta, with no callback; a change made while another window had the
+// keyboard focus). It is the state the next queued input event carries, or
+// with none queued the state X holds now, so a key that went down after the
+// event (still queued behind it) does not count for it.
+int modifiersOfEventHandled();
 
 // From now on a key the editor names delivers its character through
 // freeglut also where a held modifier makes X report another symbol that
