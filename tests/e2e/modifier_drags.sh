@@ -10,7 +10,9 @@
 # point: h (handle 2) or a (anchor 3); keys as key_ops takes them; actions:
 # t translate, s scale, m move the point (an anchor takes its handles),
 # o move the point alone (Control: handles stay); focus "elsewhere": the
-# keys after the first half go to another window, which has the focus then.
+# keys after the first half go to another window, which has the focus then;
+# "at once": the drag and the keys in its middle are sent in one burst, with
+# no pause for the program to catch up.
 
 # The start shape back to the start-up outline: the end shape is never
 # edited, so view it, copy it onto the start shape and view the start again.
@@ -67,7 +69,7 @@ open_other_window() {
 }
 
 modifier_drags_run() {  # case...
-  local c name point before during actions focus first second sel x0 y0 x1 y1 xm ym selected n
+  local c name point before during actions focus first second sel x0 y0 x1 y1 xm ym selected n op burst
   XEV_PID=""
   e2e_start
   e2e_to_corner
@@ -91,18 +93,31 @@ modifier_drags_run() {  # case...
     # shellcheck disable=SC2086
     key_ops $before
     E2E_MARK=$(wc -l <"$E2E_OUT")
-    # Each half in one xdotool run; the pauses let the program handle the
-    # motion before the keys change (a motion reads the modifiers X holds).
-    xdotool mousemove --sync $((x0 + E2E_WX)) $((y0 + E2E_WY)) mousedown 1 sleep 0.15 \
-      mousemove --sync $(((x0 + xm) / 2 + E2E_WX)) $(((y0 + ym) / 2 + E2E_WY)) sleep 0.03 \
-      mousemove --sync $((xm + E2E_WX)) $((ym + E2E_WY)) sleep 0.2
-    if [ "$focus" = elsewhere ]; then xdotool windowfocus --sync "$OTHER_WINDOW"; fi
-    # shellcheck disable=SC2086
-    key_ops $during
-    xdotool mousemove --sync $(((xm + x1) / 2 + E2E_WX)) $(((ym + y1) / 2 + E2E_WY)) sleep 0.03 \
-      mousemove --sync $((x1 + E2E_WX)) $((y1 + E2E_WY)) sleep 0.15 mouseup 1
-    let_go_all
-    if [ "$focus" = elsewhere ]; then xdotool windowfocus --sync "$X_WINDOW"; fi
+    if [ "$focus" = "at once" ]; then
+      burst=()
+      for op in $during; do
+        if [ "${op:0:1}" = + ]; then burst+=(keydown "${op:1}"); HELD+=("${op:1}")
+        else burst+=(keyup "${op:1}"); HELD=("${HELD[@]/${op:1}/}"); fi
+      done
+      xdotool mousemove --sync $((x0 + E2E_WX)) $((y0 + E2E_WY)) mousedown 1 \
+        mousemove --sync $((xm + E2E_WX)) $((ym + E2E_WY)) "${burst[@]}" \
+        mousemove --sync $((x1 + E2E_WX)) $((y1 + E2E_WY)) mouseup 1
+      e2e_settle
+      let_go_all
+    else
+      # Each half in one xdotool run; the pauses let the program handle the
+      # motion before the keys change.
+      xdotool mousemove --sync $((x0 + E2E_WX)) $((y0 + E2E_WY)) mousedown 1 sleep 0.15 \
+        mousemove --sync $(((x0 + xm) / 2 + E2E_WX)) $(((y0 + ym) / 2 + E2E_WY)) sleep 0.03 \
+        mousemove --sync $((xm + E2E_WX)) $((ym + E2E_WY)) sleep 0.2
+      if [ "$focus" = elsewhere ]; then xdotool windowfocus --sync "$OTHER_WINDOW"; fi
+      # shellcheck disable=SC2086
+      key_ops $during
+      xdotool mousemove --sync $(((xm + x1) / 2 + E2E_WX)) $(((ym + y1) / 2 + E2E_WY)) sleep 0.03 \
+        mousemove --sync $((x1 + E2E_WX)) $((y1 + E2E_WY)) sleep 0.15 mouseup 1
+      let_go_all
+      if [ "$focus" = elsewhere ]; then xdotool windowfocus --sync "$X_WINDOW"; fi
+    fi
     selected=$(tail -n +$((E2E_MARK + 1)) "$E2E_OUT")
     [ "$selected" = "User selected point $sel" ] || e2e_fail "$name: the press printed '$selected'"
     e2e_key s

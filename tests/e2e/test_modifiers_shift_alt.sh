@@ -22,5 +22,7 @@ modifier_drags_run \
   "Alt pressed during a Shift drag|h|+$SHIFT_L|+$ALT_L|t m" \
   "Alt released during a Shift and Alt drag|h|+$SHIFT_L +$ALT_L|-$ALT_L|m t" \
   "Alt pressed before a drag with Shift held|h|+$SHIFT_L +$ALT_L||m m" \
-  "Alt released before a drag with Shift held|h|+$SHIFT_L +$ALT_L -$ALT_L||t t"
+  "Alt released before a drag with Shift held|h|+$SHIFT_L +$ALT_L -$ALT_L||t t" \
+  "Shift pressed between two motions sent at once|h||+$SHIFT_L|m t|at once" \
+  "Alt pressed between two motions sent at once with Shift held|h|+$SHIFT_L|+$ALT_L|t m|at once"
 echo "ok"
