@@ -5,6 +5,7 @@
 #include "ofGlutInput.h"
 #include "ofGlxSwapControl.h"
 #include "ofLoopCore.h"
+#include "ofXInput.h"
 
 #include <GL/glut.h>
 #if __has_include(<GL/freeglut_ext.h>)
@@ -32,9 +33,12 @@ namespace {
 struct GlutWindow {
     int createdWidth = 0, createdHeight = 0;
     int x = 0, y = 0;  // remembered on the way into full screen
-    // Leaving full screen, freeglut (without a window manager) puts back the
-    // size the window had when it went full screen, over a reshape asked in
-    // the same step; so the created size is asked once more a turn later.
+    // Full screen made by the window manager (else the window covers the
+    // screen itself, from its corner).
+    bool byWindowManager = false;
+    // Leaving GLUT's full screen, freeglut puts back the size the window had
+    // when it went full screen, over a reshape asked in the same step; so the
+    // created size is asked once more a turn later.
     bool askSizeAgain = false;
     ofGlut::ModifierKeys modifiers;
 };
@@ -59,9 +63,10 @@ void onDisplay() {
 void onIdle() { ofLoop::idleTurn(); }
 void onReshape(int w, int h) { ofLoop::resized(w, h); }
 
-// GLUT answers the modifier query only inside key and button callbacks; the
-// core keeps the mask for the motion events that follow.
+// GLUT answers the modifier query only inside key and button callbacks, with
+// the event's own state; for motion X is asked instead.
 void observeModifiers() { ofLoop::setModifiers(window().modifiers.observe(glutGetModifiers())); }
+void observeXModifiers() { ofLoop::setModifiers(window().modifiers.observe(ofX::modifiersOfEventHandled())); }
 
 void onKeyboard(unsigned char key, int, int) {
     observeModifiers();
@@ -85,8 +90,14 @@ void onMouse(int button, int state, int x, int y) {
     observeModifiers();
     ofLoop::mouseButton(button, state == GLUT_DOWN, x, y);
 }
-void onMotion(int x, int y) { ofLoop::mouseMotion(x, y); }
-void onPassiveMotion(int x, int y) { ofLoop::mousePassive(x, y); }
+void onMotion(int x, int y) {
+    observeXModifiers();
+    ofLoop::mouseMotion(x, y);
+}
+void onPassiveMotion(int x, int y) {
+    observeXModifiers();
+    ofLoop::mousePassive(x, y);
+}
 
 }  // namespace
 
@@ -98,6 +109,7 @@ void ofAppGlutWindow::setupOpenGL(int width, int height, int screenMode) {
     glutInitDisplayMode(GLUT_DOUBLE | GLUT_RGBA);
     glutInitWindowSize(width, height);
     glutCreateWindow("");
+    ofX::deliverNamedKeys();
     window().createdWidth = width;
     window().createdHeight = height;
     if (screenMode == OF_FULLSCREEN) glutFullScreen();
@@ -134,9 +146,17 @@ void ofAppGlutWindow::applyFullscreen(bool full) {
         window().x = glutGet(GLUT_WINDOW_X);
         window().y = glutGet(GLUT_WINDOW_Y);
         window().askSizeAgain = false;
-        glutFullScreen();
+        window().byWindowManager = ofX::windowManagerFullScreen();
+        if (window().byWindowManager) {
+            glutFullScreen();
+        } else {
+            // Without a window manager GLUT's full screen keeps the window's
+            // offset (from (100, 50) it lands at (-100, -50)).
+            glutPositionWindow(0, 0);
+            glutReshapeWindow(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+        }
     } else {
         restorePlace();
-        window().askSizeAgain = true;
+        window().askSizeAgain = window().byWindowManager;
     }
 }

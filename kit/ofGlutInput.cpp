@@ -2,6 +2,8 @@
 
 #include "ofConstants.h"
 
+#include <string>
+
 namespace ofGlut {
 
 namespace {
@@ -16,6 +18,50 @@ constexpr Modifier kModifiers[3] = {
 };
 
 }  // namespace
+
+int glutMaskFromX(unsigned xState) {
+    int mask = 0;
+    if (xState & X_SHIFT_MASK) mask |= ACTIVE_SHIFT;
+    if (xState & X_CONTROL_MASK) mask |= ACTIVE_CTRL;
+    if (xState & X_MOD1_MASK) mask |= ACTIVE_ALT;
+    return mask;
+}
+
+unsigned char namedKeyByte(unsigned long keysym) {
+    constexpr unsigned long kTab = 0xFF09;  // XK_Tab
+    if (keysym == kTab) return 9;
+    static const std::string named = " '+-012;=CFHLSVZcfhlsvz";
+    if (keysym == 0 || keysym > 0x7E || named.find(static_cast<char>(keysym)) == std::string::npos) return 0;
+    return static_cast<unsigned char>(keysym);
+}
+
+std::vector<Rebind> namedKeyRebinds(const std::vector<unsigned long>& mapping, int perCode,
+                                    const std::function<bool(unsigned long)>& delivers) {
+    std::vector<Rebind> out;
+    if (perCode < 1) return out;
+    const size_t per = static_cast<size_t>(perCode);
+    auto listed = [&](unsigned long sym) {
+        for (const Rebind& r : out)
+            if (r.keysym == sym) return true;
+        return false;
+    };
+    // A symbol that some key gives unshifted is that key's own.
+    auto unshifted = [&](unsigned long sym) {
+        for (size_t code = 0; code + per <= mapping.size(); code += per)
+            if (mapping[code] == sym) return true;
+        return false;
+    };
+    for (size_t code = 0; code + per <= mapping.size(); code += per) {
+        const unsigned char byte = namedKeyByte(mapping[code]);
+        if (!byte) continue;
+        for (size_t i = 1; i < per; ++i) {
+            const unsigned long sym = mapping[code + i];
+            if (sym == 0 || delivers(sym) || listed(sym) || unshifted(sym)) continue;
+            out.push_back({sym, byte});
+        }
+    }
+    return out;
+}
 
 int specialKeyCode(int glutKey) {
     const bool function = glutKey >= KEY_F1 && glutKey <= KEY_F12;

@@ -1,7 +1,11 @@
 #pragma once
-// GLUT's key and modifier numbers turned into the kit's codes. Only the GLUT
-// window uses this; it is kept free of GLUT itself so tests can check every
-// case without a window system.
+// GLUT's key and modifier numbers turned into the kit's codes, and the few
+// of X's numbers the GLUT window reads where GLUT cannot say. Only the GLUT
+// window uses this; it is kept free of GLUT and X themselves so tests can
+// check every case without a window system.
+
+#include <functional>
+#include <vector>
 
 namespace ofGlut {
 
@@ -16,6 +20,31 @@ constexpr int KEY_ALT_L = 0x74, KEY_ALT_R = 0x75;
 constexpr int KEY_SUPER_L = 0x76, KEY_SUPER_R = 0x77;
 // GLUT's modifier mask.
 constexpr int ACTIVE_SHIFT = 1, ACTIVE_CTRL = 2, ACTIVE_ALT = 4;
+// X's modifier bits (the X window checks them against X.h).
+constexpr unsigned X_SHIFT_MASK = 1, X_CONTROL_MASK = 4, X_MOD1_MASK = 8;
+
+// GLUT's mask for an X modifier state, read as freeglut reads an event's:
+// Mod1 is Alt. Other bits (Lock, Num Lock, Super, ...) count for nothing.
+int glutMaskFromX(unsigned xState);
+
+// A key symbol that X reports for a key the editor names only because a
+// modifier is held (Shift+Tab gives ISO_Left_Tab), and for which freeglut
+// would deliver nothing, with the character the key is named by.
+struct Rebind {
+    unsigned long keysym;
+    unsigned char byte;
+};
+// The character a key is named by, from its unshifted symbol: 9 for Tab,
+// 32 for Space, the character itself for those the editor's commands use
+// ("'", "+", "-", "0", "1", "2", ";", "=" and the command letters); 0 for
+// any other key.
+unsigned char namedKeyByte(unsigned long keysym);
+// mapping: X's keyboard mapping, perCode symbols per key code, index 0 the
+// unshifted one, 0 for none. delivers: whether freeglut delivers a key for
+// a symbol. Each symbol is listed once, for the first key code that has it;
+// a symbol some key gives unshifted is never listed (it is that key's own).
+std::vector<Rebind> namedKeyRebinds(const std::vector<unsigned long>& mapping, int perCode,
+                                    const std::function<bool(unsigned long)>& delivers);
 
 // The kit's code for a GLUT special key, or 0 for a key the kit delivers no
 // code for. Delivered are exactly the keys of classic GLUT: F1 to F12 and
@@ -42,7 +71,8 @@ struct Input {
 // has neither key down; one it says is down while no key of it is known to
 // be down, pressed before the window saw it, is held on an unknown side),
 // then applies the modifier key of the event itself, if it is one. Motion
-// callbacks get no answer from GLUT and keep the mask of the last callback.
+// callbacks get no answer from GLUT; the window asks X for its modifier
+// state then and observes that instead.
 class ModifierKeys {
 public:
     // A character key or a mouse button, with GLUT's modifier answer.

@@ -6,21 +6,22 @@
 set -euo pipefail
 
 # The program: compiler and build tools, GLUT with OpenGL (and Mesa's
-# drivers to draw with), TinyXML, Poco.
+# drivers to draw with), Xlib (the window reads the keyboard's state from
+# X where GLUT cannot say), TinyXML, Poco.
 program=(
   build-essential cmake pkg-config
-  freeglut3-dev libgl-dev libgl1-mesa-dri
+  freeglut3-dev libgl-dev libgl1-mesa-dri libx11-dev
   libtinyxml-dev libpoco-dev
 )
 # The tests: GoogleTest, Google Benchmark (and GLU, which the render
 # benchmark measures beside the kit's fill), clang with its fuzzer and
 # sanitizer runtimes, and for the end-to-end tests a private X server, X
-# input, screenshots and Python; ACLs and extended attributes set on files
-# the save tests write over.
+# input, its keyboard map (xmodmap), screenshots and Python; ACLs and
+# extended attributes set on files the save tests write over.
 tests=(
   libgtest-dev libbenchmark-dev libglu1-mesa-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick python3
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
   acl attr
 )
 

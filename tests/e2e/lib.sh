@@ -73,13 +73,14 @@ e2e_to_corner() {
   e2e_locate
 }
 
-# "F" twice: the whole 1920 x 1080 screen, then the window at GEOMETRY ("X,Y WxH").
+# "F" twice: the whole 1920 x 1080 screen from its corner, then the window
+# at GEOMETRY ("X,Y WxH").
 e2e_full_screen_and_back() {  # geometry what
   local full
   e2e_key f
   e2e_settle 0.5
   full=$(x_window_geometry)
-  [ "${full#* }" = "1920x1080" ] || e2e_fail "full screen from $2 gave $full"
+  [ "$full" = "0,0 1920x1080" ] || e2e_fail "full screen from $2 gave $full"
   e2e_key f
   e2e_settle 0.5
   [ "$(x_window_geometry)" = "$1" ] || e2e_fail "back from full screen ($2) gave $(x_window_geometry), not $1"

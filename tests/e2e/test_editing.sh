@@ -5,44 +5,7 @@
 # Alt-click deleting it, Space, "C", "L", "S" and "F". Results are read from
 # the console and from the last record that "S" appends to SavedShapes.xml.
 source "$(dirname "$0")/lib.sh" "$1"
-
-# Prints the last Animation record as lines "start|end index x y".
-last_record() {
-  python3 - "$E2E_DIR/data/SavedShapes.xml" <<'EOF'
-import sys, xml.etree.ElementTree as ET
-text = open(sys.argv[1]).read()
-root = ET.fromstring("<r>" + text + "</r>")
-rec = root.findall("Animation")[-1]
-for name, points in zip(("start", "end"), rec.findall("Points")):
-    for i, p in enumerate(points.findall("Point")):
-        print(name, i, p.findtext("x"), p.findtext("y"))
-EOF
-}
-
-records() { grep -c '^<Animation>' "$E2E_DIR/data/SavedShapes.xml" 2>/dev/null || echo 0; }
-
-# Saves with "S" and checks that one record was added.
-save() {
-  local before after
-  before=$(records)
-  e2e_key s
-  after=$(records)
-  [ "$after" -eq $((before + 1)) ] || e2e_fail "S left $after records (had $before)"
-  last_record >"$E2E_DIR/last.txt"
-}
-
-count() { grep -c "^$1 " "$E2E_DIR/last.txt"; }
-
-# expect_point start|end index x y [tolerance]
-expect_point() {
-  local got
-  got=$(awk -v k="$1" -v i="$2" '$1 == k && $2 == i {print $3, $4}' "$E2E_DIR/last.txt")
-  [ -n "$got" ] || e2e_fail "$1 point $2 missing"
-  awk -v g="$got" -v x="$3" -v y="$4" -v t="${5:-0.0005}" 'BEGIN {
-    split(g, a, " "); dx = a[1] - x; dy = a[2] - y
-    exit !(dx <= t && dx >= -t && dy <= t && dy >= -t) }' ||
-    e2e_fail "$1 point $2 is ($got), expected ($3, $4)"
-}
+source "$(dirname "$0")/records.sh"
 
 # Console lines written since the mark (the program's output is line
 # buffered, so each line is in the file once it is printed).
@@ -183,8 +146,14 @@ save
 expect_point end 3 0 1.4
 expect_point start 3 0 1.4
 
-# "F" twice: full screen, then a 1280 x 720 window where it was.
+# "F" twice: full screen, then a 1280 x 720 window where it was; from where
+# the window was created, and from a window moved away from the corner.
 e2e_full_screen_and_back "$start_geometry" "the created window"
+xdotool windowmove --sync "$X_WINDOW" 100 50 2>/dev/null || true
+e2e_settle 0.5
+[ "$(x_window_geometry)" = "100,50 1280x720" ] || e2e_fail "the window moved to $(x_window_geometry)"
+e2e_full_screen_and_back "100,50 1280x720" "a window at (100, 50)"
+e2e_locate
 # The centre followed: the end shape's anchor 0 is still picked at (640,260).
 mark
 e2e_click 640 260

@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +104,9 @@ const Scenario kScenarios[] = {
       {KEY_SHIFT_L, false, S, 0, 0}}},
     {"a release the window never saw the press of",
      {{KEY_ALT_L, true, 0, kA, 0}, {KEY_ALT_R, false, A, kA, 0}, {KEY_ALT_L, false, A, 0, 0}}},
+    {"Alt pressed and let go while Shift is held: X says Meta, no callback; motion reads X's state",
+     {{KEY_SHIFT_L, true, 0, kS, 0}, {0, false, glutMaskFromX(X_SHIFT_MASK | X_MOD1_MASK), kS | kA, 0},
+      {0, false, glutMaskFromX(X_SHIFT_MASK), kS, 0}, {KEY_SHIFT_L, false, S, 0, 0}}},
     {"freeglut's further keys change no modifier",
      {{KEY_SHIFT_L, true, 0, kS, 0}, {KEY_SUPER_L, true, S, kS, 0}, {KEY_NUM_LOCK, false, S, kS, 0},
       {KEY_SUPER_R, false, S, kS, 0}, {KEY_SHIFT_L, false, S, 0, 0}}},
@@ -127,6 +131,77 @@ TEST_P(GlutModifierKeys, MaskFollowsEveryKeyOfEachPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GlutModifierKeys, ::testing::ValuesIn(kScenarios), ByCaseName());
+
+// --- X's numbers: the modifier state and the keys the commands name
+
+TEST(XModifiers, ShiftControlAndMod1AreTheOnlyBitsThatCount) {
+    struct Case {
+        unsigned xState;
+        int glutMask;
+    };
+    // Lock 2, Mod2 (Num Lock) 16, Mod3 32, Mod4 (Super) 64, Mod5 128.
+    const Case cases[] = {{0, 0},      {1, S},       {4, C},    {8, A},       {2, 0},
+                          {16, 0},     {32 | 64, 0}, {128, 0},  {1 | 8, S | A}, {0xFF, S | C | A},
+                          {1u << 8, 0}};  // a button bit
+    for (const Case& c : cases) EXPECT_EQ(glutMaskFromX(c.xState), c.glutMask) << c.xState;
+}
+
+TEST(XNamedKeys, TheCharacterEachNamedKeyIsNamedBy) {
+    struct Case {
+        unsigned long keysym;
+        unsigned char byte;
+    };
+    const Case cases[] = {{0xFF09, 9},     {0x20, ' '},  {'\'', '\''}, {'+', '+'}, {'-', '-'},  {'0', '0'},
+                          {'1', '1'},      {'2', '2'},   {';', ';'},   {'=', '='}, {'c', 'c'},  {'C', 'C'},
+                          {'z', 'z'},      {'Z', 'Z'},   {'v', 'v'},   {'q', 0},   {'3', 0},    {'"', 0},
+                          {0xFE20, 0},     {0xFF0D, 0},  {0, 0},       {0x163, 0}, {0x1000063, 0}};
+    for (const Case& c : cases) EXPECT_EQ(namedKeyByte(c.keysym), c.byte) << std::hex << c.keysym;
+}
+
+// Symbols as X numbers them; per key code two, as X's core mapping gives
+// the first group's unshifted and shifted symbols (four here: two groups).
+constexpr unsigned long kTab = 0xFF09, kLeftTab = 0xFE20, kDeadGrave = 0xFE50, kEuro = 0x20AC;
+
+struct RebindCase {
+    const char* name;
+    std::vector<unsigned long> mapping;
+    int perCode;
+    std::vector<std::pair<unsigned long, unsigned char>> want;
+};
+
+// freeglut delivers characters (Latin-1) and nothing for these others.
+bool deliversLatin1(unsigned long sym) { return sym <= 0xFF; }
+
+const RebindCase kRebindCases[] = {
+    {"Shift and Tab on a US keyboard", {kTab, kLeftTab, kTab, kLeftTab}, 4, {{kLeftTab, 9}}},
+    {"the US keyboard's named keys around it",
+     {'q', 'Q', 'q', 'Q', kTab, kLeftTab, kTab, kLeftTab, '\'', '"', '\'', '"', '=', '+', '=', '+', ' ', 0, ' ', 0},
+     4,
+     {{kLeftTab, 9}}},
+    {"a shifted character is a key of its own", {'\'', '"'}, 2, {}},
+    {"a key the commands do not name", {'q', kDeadGrave}, 2, {}},
+    {"a letter key's other symbol gives the letter", {'c', 'C', 'c', kEuro}, 4, {{kEuro, 'c'}}},
+    {"one symbol on two named keys goes to the first", {'s', kDeadGrave, 'f', kDeadGrave}, 2, {{kDeadGrave, 's'}}},
+    {"a symbol another key gives unshifted stays that key's", {kTab, kLeftTab, kLeftTab, 0}, 2, {}},
+    {"no symbol", {' ', 0, ' ', 0}, 2, {}},
+    {"a mapping cut short ends with its last whole key code", {kTab, kLeftTab, 'c'}, 2, {{kLeftTab, 9}}},
+};
+
+class XNamedKeyRebinds : public ::testing::TestWithParam<RebindCase> {};
+
+TEST_P(XNamedKeyRebinds, OnlySymbolsThatWouldDeliverNothingAreGivenTheNamedKey) {
+    const RebindCase& c = GetParam();
+    std::vector<std::pair<unsigned long, unsigned char>> got;
+    for (const Rebind& r : namedKeyRebinds(c.mapping, c.perCode, deliversLatin1)) got.push_back({r.keysym, r.byte});
+    EXPECT_EQ(got, c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mappings, XNamedKeyRebinds, ::testing::ValuesIn(kRebindCases), ByCaseName());
+
+TEST(XNamedKeys, NoMappingNoRebind) {
+    EXPECT_TRUE(namedKeyRebinds({}, 2, deliversLatin1).empty());
+    EXPECT_TRUE(namedKeyRebinds({kTab, kLeftTab}, 0, deliversLatin1).empty());
+}
 
 // --- the swap control is only called when the driver lists it
 

@@ -12,6 +12,7 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -209,79 +210,87 @@ TEST_P(PanelBackupHeldTest, BackupHeldWritesBothFilesEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(Frames, PanelBackupHeldTest, ::testing::Values(1, 4),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Frames"; });
 
-// A hold ends at any release: elsewhere in the window, with the help screen
-// up (the panel not drawn), or while the panel is hidden (it hears nothing).
-struct HoldCase {
+// A button's request through a script of steps, one character each:
+//   P press on the button      R release on the button   r release elsewhere
+//   u one frame (draw, then the panel's update)
+//   T Tab (panel hidden / shown)   H "H" (help screen up)   x any key (help down)
+// writes: per step, whether the settings file was written in it ('1') or
+// not ('0'); "Backup XML" writes its copy at the same steps, "Save Settings"
+// never. Each write prints the save line once.
+struct RequestCase {
     const char* name;
     const char* button;
-    bool helpUp;        // "H" pressed while the button is held
-    bool hidePanel;     // Tab pressed while the button is held
-    bool onButton;      // released where the button is drawn
-    size_t heldWrites;  // two updates while held
+    const char* steps;
+    const char* writes;
 };
 
-const HoldCase kHoldCases[] = {
-    {"Backup XML released elsewhere", "Backup XML", false, false, false, 2},
-    {"Backup XML, help screen up, released on the button", "Backup XML", true, false, true, 2},
-    {"Backup XML, help screen up, released elsewhere", "Backup XML", true, false, false, 2},
-    {"Backup XML, panel hidden, released on the button", "Backup XML", false, true, true, 1},
-    {"Save Settings released elsewhere", "Save Settings", false, false, false, 1},
-    {"Save Settings, help screen up, released on the button", "Save Settings", true, false, true, 1},
-    {"Save Settings, panel hidden, released on the button", "Save Settings", false, true, true, 1},
+const RequestCase kRequestCases[] = {
+    {"Save Settings released on it after an update", "Save Settings", "PuRuu", "01000"},
+    {"Save Settings held over several updates writes once", "Save Settings", "PuuuRu", "010000"},
+    {"Save Settings released on it before an update writes nothing", "Save Settings", "PRuu", "0000"},
+    {"Save Settings released elsewhere before an update writes at the next", "Save Settings", "Pruu", "0010"},
+    {"Save Settings released elsewhere after an update", "Save Settings", "Puruu", "01000"},
+    {"Save Settings hidden before an update writes once shown", "Save Settings", "PTruTuu", "0000010"},
+    {"Save Settings help screen up released on it", "Save Settings", "PHRuxu", "000000"},
+    {"Save Settings help screen up released elsewhere", "Save Settings", "PHruxu", "000100"},
+    {"Backup XML held three updates released on it", "Backup XML", "PuuuRuu", "0111000"},
+    {"Backup XML released on it before an update writes nothing", "Backup XML", "PRuu", "0000"},
+    {"Backup XML released elsewhere goes on until a release on it", "Backup XML", "PuruuRuu", "01011000"},
+    {"Backup XML hidden during the hold resumes when shown", "Backup XML", "PuTuurTuuRu", "01000001100"},
+    {"Backup XML release where it was while hidden is not heard", "Backup XML", "PuTRuTuRu", "010000100"},
+    {"Backup XML help screen up released on it", "Backup XML", "PuHuRuxu", "01010000"},
+    {"Backup XML help screen up released elsewhere goes on", "Backup XML", "PuHuruxuRu", "0101010100"},
 };
 
-class PanelHoldTest : public PanelTest, public ::testing::WithParamInterface<HoldCase> {};
+class PanelRequestTest : public PanelTest, public ::testing::WithParamInterface<RequestCase> {};
 
-TEST_P(PanelHoldTest, AnyReleaseEndsAButtonHold) {
-    const HoldCase& c = GetParam();
+TEST_P(PanelRequestTest, WritesAtTheUpdatesTheRequestIsSetFor) {
+    const RequestCase& c = GetParam();
+    ASSERT_EQ(std::strlen(c.steps), std::strlen(c.writes)) << c.name;
+    const bool backup = std::string(c.button) == "Backup XML";
     startEditor();
     auto& button = control(c.button);
     const int bx = centreX(button), by = centreY(button);
-    capture();
-    window.mousePress(bx, by);
-    frame();
-    if (c.helpUp) {
-        window.keyPress('H');
-        window.keyRelease('H');
+    auto key = [&](int k) {
+        window.keyPress(k);
+        window.keyRelease(k);
+    };
+    size_t mainWrites = 0, copyWrites = 0, expectedWrites = 0;
+    for (size_t i = 0; c.steps[i]; ++i) {
+        capture();
+        switch (c.steps[i]) {
+            case 'P': window.mousePress(bx, by); break;
+            case 'R': window.mouseRelease(bx, by); break;
+            case 'r': window.mouseRelease(640, 600); break;
+            case 'u': frame(); break;
+            case 'T': key(9); break;
+            case 'H': key('H'); break;
+            case 'x': key('x'); break;
+            default: FAIL() << "unknown step " << c.steps[i];
+        }
+        const bool wrote = c.writes[i] == '1';
+        const std::string at = std::string(c.steps, i + 1);
+        EXPECT_EQ(panelOutput(), wrote ? kSavedLine : "") << "after " << at;
+        const bool mainThere = ofFileExists("data/ofxSimpleGuiToo.xml");
+        const bool copyThere = ofFileExists("data/ofxSimpleGuiToo.xml.bak");
+        EXPECT_EQ(mainThere, wrote) << "after " << at;
+        EXPECT_EQ(copyThere, wrote && backup) << "after " << at;
+        if (copyThere) {
+            EXPECT_EQ(readBytes("data/ofxSimpleGuiToo.xml.bak"), readBytes("data/ofxSimpleGuiToo.xml")) << at;
+        }
+        mainWrites += mainThere;
+        copyWrites += copyThere;
+        expectedWrites += wrote;
+        std::remove("data/ofxSimpleGuiToo.xml");
+        std::remove("data/ofxSimpleGuiToo.xml.bak");
     }
-    if (c.hidePanel) {
-        window.keyPress(9);
-        window.keyRelease(9);
-    }
-    frame();
-    if (c.onButton) window.mouseRelease(bx, by);
-    else window.mouseRelease(640, 600);
-    EXPECT_EQ(panelOutput(), [&] { std::string w; for (size_t i = 0; i < c.heldWrites; ++i) w += kSavedLine; return w; }());
-
-    // Nothing more is written, also once the panel shows again.
-    std::remove("data/ofxSimpleGuiToo.xml");
-    std::remove("data/ofxSimpleGuiToo.xml.bak");
-    capture();
-    frame();
-    if (c.helpUp) {
-        window.keyPress('x');  // any key takes the help screen away
-        window.keyRelease('x');
-    }
-    if (c.hidePanel) {
-        window.keyPress(9);
-        window.keyRelease(9);
-    }
-    for (int i = 0; i < 3; ++i) frame();
-    EXPECT_EQ(panelOutput(), "");
-    EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml"));
-    EXPECT_FALSE(ofFileExists("data/ofxSimpleGuiToo.xml.bak"));
+    EXPECT_EQ(mainWrites, expectedWrites);
+    EXPECT_EQ(copyWrites, backup ? expectedWrites : 0u);
+    // Every release ended the pressed look.
     EXPECT_FALSE(dynamic_cast<ofxSimpleGuiButton&>(button).held());
-
-    // The button works as before: one frame held, one write.
-    capture();
-    window.mousePress(bx, by);
-    frame();
-    window.mouseRelease(bx, by);
-    frame();
-    EXPECT_EQ(panelOutput(), kSavedLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, PanelHoldTest, ::testing::ValuesIn(kHoldCases), ByCaseName());
+INSTANTIATE_TEST_SUITE_P(Scripts, PanelRequestTest, ::testing::ValuesIn(kRequestCases), ByCaseName());
 
 TEST_F(PanelTest, AutoSaveWritesAtEveryReleaseAndVisibilityChangeWhileShown) {
     startEditor();

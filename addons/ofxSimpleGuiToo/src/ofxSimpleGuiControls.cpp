@@ -87,10 +87,8 @@ void ofxSimpleGuiButton::mousePressed(int, int) {
     held_ = true;
 }
 
-void ofxSimpleGuiButton::endHold() {
-    // A button that was not pressed leaves its request alone.
-    if (held_) request_ = false;
-    held_ = false;
+void ofxSimpleGuiButton::mouseReleased(bool onControl) {
+    if (onControl) request_ = false;
 }
 
 void ofxSimpleGuiButton::render() {

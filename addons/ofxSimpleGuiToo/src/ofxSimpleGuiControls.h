@@ -45,13 +45,16 @@ public:
     float top() const { return y_; }
     float width() const { return w_; }
 
-    // Mouse input, passed on by the panel only while the control is drawn.
+    // Mouse input. A press comes only while the control is drawn; a release
+    // comes whenever the panel listens, drawn or not, with whether it fell
+    // where the control was drawn last (only a button acts on it).
     virtual void mousePressed(int /*x*/, int /*y*/) {}
     virtual void mouseReleased(bool /*onControl*/) {}
     // Once per panel update while the control is drawn.
     virtual void update(int /*mouseX*/, int /*mouseY*/) {}
-    // Any release ends a drag or a held button, drawn or not, so no control
-    // stays grabbed; so does hiding the panel, which then hears no release.
+    // Any release ends a drag or a button's pressed look, drawn or not, so
+    // no control stays grabbed; so does hiding the panel, which then hears
+    // no release.
     virtual void endHold() {}
 
     // Whether the control is bound to a field, and that field as text for
@@ -105,14 +108,16 @@ private:
     bool shown_ = false;
 };
 
-// A press sets the request and holds the button; any release ends the hold
-// and clears the request, wherever it happens and whether or not the button
-// is drawn then (else a held "Backup XML" would go on writing every frame).
+// A press sets the request; only a release on the button clears it, also
+// while the help screen hides the panel (it still listens then). A release
+// elsewhere, or hiding the panel, leaves the request set: a held "Backup XML"
+// goes on writing at every update the panel hears until a release on it.
 class ofxSimpleGuiButton : public ofxSimpleGuiControl {
 public:
     ofxSimpleGuiButton(const std::string& label, bool& request) : ofxSimpleGuiControl("Button", label), request_(request) {}
     void mousePressed(int x, int y) override;
-    void endHold() override;
+    void mouseReleased(bool onControl) override;
+    void endHold() override { held_ = false; }
     bool held() const { return held_; }
 
 protected:

@@ -69,7 +69,8 @@ void ofxSimpleGuiToo::setVisible(bool visible) {
     if (visible == visible_) return;
     visible_ = visible;
     // What was drawn before the change says nothing about what shows now,
-    // and a hidden panel would not hear the release that ends a hold.
+    // and a hidden panel would not hear the release that ends a drag. A
+    // button's request stays: the panel just stops hearing the updates.
     for (auto& page : pages_) {
         for (auto& c : page->controls()) {
             c->deactivate();
@@ -189,9 +190,7 @@ void ofxSimpleGuiToo::onMouseMoved(ofMouseEventArgs& args) {
 void ofxSimpleGuiToo::onMouseReleased(ofMouseEventArgs& args) {
     mouseX_ = args.x;
     mouseY_ = args.y;
-    for (ofxSimpleGuiControl* c : shownControls()) {
-        if (c->reactsToMouse()) c->mouseReleased(c->hit(args.x, args.y));
-    }
+    for (ofxSimpleGuiControl* c : shownControls()) c->mouseReleased(c->hit(args.x, args.y));
     for (auto& page : pages_) {
         for (auto& c : page->controls()) c->endHold();
     }

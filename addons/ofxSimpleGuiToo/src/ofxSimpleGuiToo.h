@@ -2,7 +2,9 @@
 // The settings panel: a fixed header page (auto-save, save, backup, frame
 // rate) and the program's pages of sliders and toggles bound to its fields.
 // While visible it listens on the kit's update, mouse and key events itself;
-// only controls drawn in the frame before its latest update react to the mouse.
+// only controls drawn in the frame before its latest update react to the
+// mouse, except that a button hears a release on it whenever the panel
+// listens (also while the help screen keeps the panel from being drawn).
 
 #include "ofEvents.h"
 #include "ofxSimpleGuiControls.h"
