@@ -9,11 +9,12 @@
 //
 // Checked after every action: both key frames keep one count and the cursor
 // is at the document; the folders hold nothing but the files, their
-// ".unreadable-<n>" copies and the panel's settings files. After every save:
+// ".unreadable-<n>" copies, the ".backup-<n>" copies a rewrite in place
+// keeps while it writes, and the panel's settings files. After every save:
 // - a save that says it saved left a file that loads as the document in
 //   memory, and every other name of the file holds the same bytes;
 // - a file with other names that still held what the editor last read or
-//   wrote is only added to (QF_CHECK_IN_PLACE_KEEPS_EARLIER_BYTES);
+//   wrote is only added to;
 // - a save that failed left the old bytes exactly;
 // - a file unreadable at start-up is kept, byte for byte, under a new name by
 //   the first save that finds it there, and only a file unreadable at start-up.
@@ -37,14 +38,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-// An in-place save rewrites from the first byte where the file and the
-// document's print differ, so a file not laid out as TinyXML prints it (CRLF,
-// another declaration) has earlier records rewritten. Turned on once a save
-// in place only appends.
-#ifndef QF_CHECK_IN_PLACE_KEEPS_EARLIER_BYTES
-#define QF_CHECK_IN_PLACE_KEEPS_EARLIER_BYTES 0
-#endif
 
 namespace {
 
@@ -121,21 +114,29 @@ bool exists(const std::string& path) { return identityOf(path).exists; }
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Whether name is base + ".unreadable-" + a number.
-bool isUnreadableCopy(const std::string& name, const std::string& base) {
-    const std::string prefix = base + ".unreadable-";
+// Whether name is base + kind + a number (kind ".unreadable-", ".backup-").
+bool isNumberedCopy(const std::string& name, const std::string& base, const char* kind) {
+    const std::string prefix = base + kind;
     if (name.compare(0, prefix.size(), prefix) != 0 || name.size() == prefix.size()) return false;
     return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
+bool isUnreadableCopy(const std::string& name, const std::string& base) {
+    return isNumberedCopy(name, base, ".unreadable-");
+}
+
+bool isCopy(const std::string& name, const std::string& base) {
+    return isUnreadableCopy(name, base) || isNumberedCopy(name, base, ".backup-");
+}
+
 void checkFolderNames() {
     for (const std::string& name : namesIn("data")) {
-        FUZZ_CHECK(name == "SavedShapes.xml" || isUnreadableCopy(name, "SavedShapes.xml") ||
+        FUZZ_CHECK(name == "SavedShapes.xml" || isCopy(name, "SavedShapes.xml") ||
                    name == "ofxSimpleGuiToo.xml" || name == "ofxSimpleGuiToo.xml.bak");
     }
     for (const std::string& name : namesIn(kElsewhere)) {
-        FUZZ_CHECK(name == "target.xml" || name == "second.xml" || isUnreadableCopy(name, "target.xml"));
+        FUZZ_CHECK(name == "target.xml" || name == "second.xml" || isCopy(name, "target.xml"));
     }
 }
 
@@ -365,8 +366,7 @@ void save(Session& s, rlim_t limit) {
             FUZZ_CHECK(sameFile(identityOf(kSecondName), identityOf(s.real)));
             FUZZ_CHECK(readBytes(kSecondName) == after);
         }
-        if (QF_CHECK_IN_PLACE_KEEPS_EARLIER_BYTES && secondNamed && untouched)
-            FUZZ_CHECK(after.compare(0, before.size(), before) == 0);
+        if (secondNamed && untouched) FUZZ_CHECK(after.compare(0, before.size(), before) == 0);
         s.knowsBytes = true;
         s.editorBytes = after;
     } else if (keptAside) {

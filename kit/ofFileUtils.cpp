@@ -50,6 +50,17 @@ bool createLinkTarget(const std::string& path, std::string* error) {
     return true;
 }
 
+// The file made for a link to nothing, taken away again when the save that
+// made it fails: the link is left naming nothing, as it was. Only while its
+// name still names that file and the file is still empty.
+void removeIfStillEmpty(const ofReachedFile& made) {
+    ofFd dir(ofOpenReachedFolder(made));
+    struct stat now;
+    if (!dir.open() || fstatat(dir.fd, made.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (now.st_dev == made.st.st_dev && now.st_ino == made.st.st_ino && now.st_size == 0)
+        unlinkat(dir.fd, made.name.c_str(), 0);
+}
+
 // The mount a file or folder belongs to: a file bind-mounted over a name
 // belongs to another mount than its folder, and cannot be renamed over.
 bool mountOf(int fd, unsigned long long& id) {
@@ -126,14 +137,18 @@ bool ofReplaceFileContent(const std::string& path, const std::string& content, s
     now = ofFileBytes();
 
     ofReachedFile f = ofReachFile(path);
-    if (f.danglingLink) {
-        if (!createLinkTarget(path, error)) return false;
-        f = ofReachFile(path);
+    if (!f.danglingLink) {
+        if (f.err == ENOENT && !f.throughLink) return writeNewFile(path, content, error, now, after != nullptr);
+        if (!f.reached()) return ofFailWith(error, ofReachFailure(path, f));
+        if (!f.regular()) return ofFailWith(error, path + " is not a regular file");
+        return replaceExisting(path, f, content, append, error, now, after != nullptr);
     }
-    if (f.err == ENOENT && !f.throughLink) return writeNewFile(path, content, error, now, after != nullptr);
-    if (!f.reached()) return ofFailWith(error, ofReachFailure(path, f));
-    if (!f.regular()) return ofFailWith(error, path + " is not a regular file");
-    return replaceExisting(path, f, content, append, error, now, after != nullptr);
+    if (!createLinkTarget(path, error)) return false;
+    f = ofReachFile(path);
+    if (!f.regular()) return ofFailWith(error, path + " changed while it was being saved");
+    if (replaceExisting(path, f, content, append, error, now, after != nullptr)) return true;
+    removeIfStillEmpty(f);
+    return false;
 }
 
 bool ofFileExists(const std::string& path) {

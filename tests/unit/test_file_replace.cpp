@@ -300,6 +300,29 @@ INSTANTIATE_TEST_SUITE_P(Writes, ReplaceFileContentFailing,
                                                         std::string(1000, 'a') + std::string(7000, 'd')}),
                          ByCaseName());
 
+// A save through a link to nothing makes the file the link names; a save
+// that then fails takes it away again, so the link names nothing, as before.
+TEST(ReplaceFileContentFailingThroughALinkToNothing, LeavesTheLinkNamingNothing) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    fs::create_directory("elsewhere");
+    fs::create_symlink("../elsewhere/target.xml", "data/f");
+    std::string error;
+    bool ok = true;
+    {
+        FileSizeLimit limit(4096);
+        ok = ofReplaceFileContent("data/f", std::string(8000, 'c'), &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink("data/f"));
+    EXPECT_FALSE(fs::exists("elsewhere/target.xml"));
+    EXPECT_TRUE(namesIn("elsewhere").empty());
+    // Once the limit is gone, the same save makes the file.
+    EXPECT_TRUE(ofReplaceFileContent("data/f", "x", &error)) << error;
+    EXPECT_EQ(readBytes("elsewhere/target.xml"), "x");
+}
+
 }  // namespace
 
 // The record of a file's bytes is SHA-256 (a known answer), and tells two
