@@ -45,11 +45,11 @@ struct ofDrawState {
 
 enum class ofPrimitiveKind {
     Clear,      // the whole window to state.color
-    Line,       // two vertices
+    Line,       // two vertices (along a pixel row or column: its pixels are computed)
     LineStrip,  // open strip through the vertices in order
     LineLoop,   // closed line through the vertices (a rectangle's: its pixels are computed)
     Polygon,    // filled by the odd winding rule: its pixels are computed when recorded
-    Text,       // bitmap text: text at (x, y), the baseline's left end
+    Text,       // bitmap text: text at (x, y), the baseline's left end; its pixels are computed
 };
 
 struct ofPrimitive {
@@ -59,10 +59,12 @@ struct ofPrimitive {
     std::string text;
     float x = 0.0f, y = 0.0f;
     // The window pixels this primitive lights, worked out when it was
-    // recorded: a fill's pixels, or the one-pixel ring of an outlined
-    // rectangle. The backend draws these in place of the vertices; for a
-    // Polygon they are the whole result, even when empty.
+    // recorded: a fill's pixels, a text's glyphs, a one-pixel line along a
+    // pixel row or column, or the one-pixel ring of an outlined rectangle.
+    // When drawnAsPixels the backend draws these in place of the vertices,
+    // even when empty (all of it off the window).
     std::vector<ofPixelRect> pixels;
+    bool drawnAsPixels = false;
 
     // A vertex in window pixels: the translation applied.
     ofVertex2 windowVertex(size_t i) const { return {vertices[i].x + state.tx, vertices[i].y + state.ty}; }

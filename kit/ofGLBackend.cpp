@@ -1,10 +1,6 @@
 #include "ofGLBackend.h"
 
-#include "ofBitmapFont.h"
-
-#define GL_GLEXT_PROTOTYPES 1  // glWindowPos (OpenGL 1.4)
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +85,10 @@ void drawVertices(Batcher& batch, GLenum mode, const ofPrimitive& p) {
 
 // Rectangles of whole pixels, computed when the frame was recorded: their
 // edges fall on pixel boundaries, so the rasteriser lights exactly them.
+// Text stands at depth 0 whatever the translation, as glyph bitmaps did.
 void drawPixels(Batcher& batch, const ofPrimitive& p) {
     if (p.pixels.empty()) return;
-    const float z = p.state.tz;
+    const float z = p.kind == ofPrimitiveKind::Text ? 0.0f : p.state.tz;
     batch.begin(p.state, GL_QUADS);
     for (const ofPixelRect& r : p.pixels) {
         const float x0 = r.x0 - kPixelShift, y0 = r.y0 - kPixelShift;
@@ -102,41 +99,6 @@ void drawPixels(Batcher& batch, const ofPrimitive& p) {
         glVertex3f(x0, y1, z);
     }
     batch.end();
-}
-
-// The glyphs bottom row first, as glBitmap reads them.
-struct GlyphBitmaps {
-    unsigned char rows[OF_BITMAP_LAST_CODE - OF_BITMAP_FIRST_CODE + 1][OF_BITMAP_CELL_ROWS];
-    GlyphBitmaps() {
-        for (int code = OF_BITMAP_FIRST_CODE; code <= OF_BITMAP_LAST_CODE; ++code)
-            for (int r = 0; r < OF_BITMAP_CELL_ROWS; ++r)
-                rows[code - OF_BITMAP_FIRST_CODE][r] = ofBitmapGlyph(code)[OF_BITMAP_CELL_ROWS - 1 - r];
-    }
-};
-
-// Each glyph is one glBitmap in the current colour, blended like any other
-// primitive. The raster position is set in window coordinates (glWindowPos),
-// which stays valid off the window, so a text partly outside still shows its
-// visible part; the translation is therefore applied here.
-void drawText(const ofPrimitive& p, int height) {
-    static const GlyphBitmaps bitmaps;
-    const std::vector<ofBitmapGlyphPlace> glyphs = ofBitmapLayout(p.text, p.x, p.y);
-    if (glyphs.empty()) return;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    const int descent = OF_BITMAP_CELL_ROWS - OF_BITMAP_ASCENT;
-    for (const ofBitmapGlyphPlace& g : glyphs) {
-        // Baseline row y: the cell runs from row y - 11 down to row y + 2;
-        // window rows count from the bottom.
-        const int x = static_cast<int>(std::floor(g.x + p.state.tx + kPixelShift));
-        const int y = static_cast<int>(std::floor(g.y + p.state.ty + kPixelShift));
-        glWindowPos2i(x, height - 1 - (y + descent - 1));
-        glBitmap(OF_BITMAP_CELL_WIDTH, OF_BITMAP_CELL_ROWS, 0.0f, 0.0f, 0.0f, 0.0f,
-                 bitmaps.rows[g.code - OF_BITMAP_FIRST_CODE]);
-    }
 }
 
 }  // namespace
@@ -160,23 +122,19 @@ void ofGLRender(const ofDrawList& frame) {
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case ofPrimitiveKind::Line:
-                drawVertices(batch, GL_LINES, p);
+                if (p.drawnAsPixels) drawPixels(batch, p);
+                else drawVertices(batch, GL_LINES, p);
                 break;
             case ofPrimitiveKind::LineStrip:
                 drawVertices(batch, GL_LINE_STRIP, p);
                 break;
             case ofPrimitiveKind::LineLoop:
-                if (p.pixels.empty()) drawVertices(batch, GL_LINE_LOOP, p);
-                else drawPixels(batch, p);
+                if (p.drawnAsPixels) drawPixels(batch, p);
+                else drawVertices(batch, GL_LINE_LOOP, p);
                 break;
             case ofPrimitiveKind::Polygon:
-                drawPixels(batch, p);
-                break;
             case ofPrimitiveKind::Text:
-                batch.setState(p.state);
-                batch.close();
-                glColor4ub(p.state.color.r, p.state.color.g, p.state.color.b, p.state.color.a);
-                drawText(p, frame.height);
+                drawPixels(batch, p);
                 break;
         }
     }

@@ -1,5 +1,7 @@
 #include "ofGraphics.h"
 
+#include "ofBitmapFont.h"
+#include "ofLinePixels.h"
 #include "ofPolygonFill.h"
 
 #include <cmath>
@@ -28,8 +30,10 @@ ofPrimitive& emit(ofPrimitiveKind kind, std::vector<ofVertex2> vertices) {
     p.kind = kind;
     p.state = rec().state;
     p.vertices = std::move(vertices);
-    if (kind == ofPrimitiveKind::Polygon)
+    if (kind == ofPrimitiveKind::Polygon) {
         ofFillPixels(p.vertices, p.state.tx, p.state.ty, rec().list.width, rec().list.height, p.pixels);
+        p.drawnAsPixels = true;
+    }
     rec().list.primitives.push_back(std::move(p));
     return rec().list.primitives.back();
 }
@@ -75,7 +79,14 @@ void ofTranslate(float x, float y, float z) {
     rec().state.tz += z;
 }
 
-void ofLine(float x1, float y1, float x2, float y2) { emit(ofPrimitiveKind::Line, {{x1, y1}, {x2, y2}}); }
+// A one-pixel line along a pixel row or column lights whole pixels, which
+// are drawn as a rectangle like any fill's; other lines stay lines.
+void ofLine(float x1, float y1, float x2, float y2) {
+    ofPrimitive& p = emit(ofPrimitiveKind::Line, {{x1, y1}, {x2, y2}});
+    if (onePixelLines(p.state))
+        p.drawnAsPixels = ofAxisLinePixels(x1, y1, x2, y2, p.state.tx, p.state.ty, rec().list.width,
+                                           rec().list.height, p.pixels);
+}
 
 void ofCircle(float x, float y, float radius) {
     const int corners = 22;
@@ -98,8 +109,10 @@ void ofRect(float x, float y, float w, float h) {
     // light, so a 7 x 7 square is seven pixels each way, corners included,
     // wherever it lies; a line loop through corners on half pixels would be
     // eight wide and miss a corner. Wider or smoothed lines stay lines.
-    if (p.kind == ofPrimitiveKind::LineLoop && onePixelLines(p.state))
+    if (p.kind == ofPrimitiveKind::LineLoop && onePixelLines(p.state)) {
         ofRectRingPixels(x, y, x + w, y + h, p.state.tx, p.state.ty, rec().list.width, rec().list.height, p.pixels);
+        p.drawnAsPixels = !p.pixels.empty();
+    }
 }
 
 void ofBeginShape() {
@@ -138,6 +151,8 @@ void ofDrawBitmapString(const std::string& text, float x, float y) {
     p.text = text;
     p.x = x;
     p.y = y;
+    ofBitmapTextPixels(text, x, y, p.state.tx, p.state.ty, rec().list.width, rec().list.height, p.pixels);
+    p.drawnAsPixels = true;
     rec().list.primitives.push_back(std::move(p));
 }
 

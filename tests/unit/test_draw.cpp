@@ -149,6 +149,30 @@ TEST_F(DrawTest, GridAt1280x720And10Has126VerticalAnd70HorizontalLines) {
     EXPECT_TRUE(linesIn(frame(), rgb(30, 30, 30)).empty());
 }
 
+// Grid and axes are one pixel wide on whole coordinates: each lights the
+// pixels the rasteriser's line would, recorded as one column or row.
+TEST_F(DrawTest, GridAndAxisLinesLightWhatTheirLinesWould) {
+    struct Case { int w, h, g; };
+    for (Case c : {Case{1280, 720, 10}, Case{1281, 721, 7}, Case{300, 200, 1}}) {
+        window.resize(c.w, c.h);
+        app->gridSize = c.g;
+        const ofDrawList& f = frame();
+        size_t lines = 0;
+        for (const ofPrimitive& p : f.primitives) {
+            if (p.kind != Kind::Line || (p.state.color != rgb(30, 30, 30) && p.state.color != rgb(50, 50, 50))) continue;
+            ++lines;
+            ASSERT_TRUE(p.drawnAsPixels) << c.w << "x" << c.h;
+            ASSERT_EQ(p.pixels.size(), 1u);
+            const PixelMap want = diamondExitReference(p.vertices[0].x, p.vertices[0].y, p.vertices[1].x,
+                                                       p.vertices[1].y, p.state.tx, p.state.ty, c.w, c.h);
+            const PixelMap got = paint(p.pixels, c.w, c.h);
+            ASSERT_EQ(got, want) << c.w << "x" << c.h << " line at " << p.vertices[0].x << ", " << p.vertices[0].y
+                                 << ": " << pixelDifference(want, got);
+        }
+        EXPECT_EQ(lines, 2u + 2 * ((c.w / 2 - 1) / c.g) + 2 * ((c.h / 2 - 1) / c.g)) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(DrawTest, GridSizeBelowOneDrawsNoGridInsteadOfLoopingForever) {
     for (int g : {0, -5}) {
         app->gridSize = g;

@@ -2,6 +2,7 @@
 // lines of usage text, drawn last in a frame while it is shown.
 
 #include "headless_fixture.h"
+#include "pixel_reference.h"
 #include "testApp.h"
 
 #include <string>
@@ -93,6 +94,24 @@ TEST_F(HelpTest, StartsUpShownWithTheBoxAndFifteenLinesAt1280x720) {
     EXPECT_FALSE(s.fill);
     EXPECT_EQ(s.rectMode, OF_RECTMODE_CORNER);
     EXPECT_EQ(s.color, (ofColorRGBA{255, 255, 255, 255}));
+}
+
+// Each line lights its glyphs' bits, clipped to the window where the box
+// is larger than it.
+TEST_F(HelpTest, TextLightsItsGlyphsBits) {
+    struct Case { int w, h; };
+    for (Case c : {Case{1280, 720}, Case{640, 200}}) {
+        window.resize(c.w, c.h);
+        window.frame();
+        const std::vector<ofPrimitive> h = helpOf(window.lastFrame());
+        for (size_t k = 0; k < kLines.size(); ++k) {
+            const ofPrimitive& t = h[2 + k];
+            ASSERT_TRUE(t.drawnAsPixels);
+            const PixelMap want = bitmapTextReference(t.text, t.x, t.y, t.state.tx, t.state.ty, c.w, c.h);
+            const PixelMap got = paint(t.pixels, c.w, c.h);
+            EXPECT_EQ(got, want) << c.w << "x" << c.h << " line " << k + 1 << ": " << pixelDifference(want, got);
+        }
+    }
 }
 
 TEST_F(HelpTest, BoxFollowsTheWindowWithTruncatingHalves) {
