@@ -139,10 +139,10 @@ inline std::vector<ofVertex2> denseCurls() {
 // lights by the rasteriser's diamond exit rule, tested at every pixel near
 // it on its own: drawing is shifted by 3/8, and pixel (k, l) is lit when
 // the line enters its diamond |x - k - 1/2| + |y - l - 1/2| < 1/2 and ends
-// outside it.
-inline PixelMap diamondExitReference(float x1, float y1, float x2, float y2, float tx, float ty, int width,
-                                     int height) {
-    PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
+// outside it. Calls lit(k, l) for each, within a width x height window.
+template <class Lit>
+void forEachDiamondExitPixel(float x1, float y1, float x2, float y2, float tx, float ty, int width, int height,
+                             Lit lit) {
     const long double ax = static_cast<long double>(x1) + tx + 0.375L, ay = static_cast<long double>(y1) + ty + 0.375L;
     const long double bx = static_cast<long double>(x2) + tx + 0.375L, by = static_cast<long double>(y2) + ty + 0.375L;
     const long double dx = bx - ax, dy = by - ay;
@@ -164,8 +164,15 @@ inline PixelMap diamondExitReference(float x1, float y1, float x2, float y2, flo
                     else lo = std::max(lo, -p / q);
                 }
             const bool endInside = std::fabs(bx - cx) + std::fabs(by - cy) < 0.5L;
-            if (!empty && lo < hi && !endInside) m.lit[static_cast<size_t>(l) * width + k] = 1;
+            if (!empty && lo < hi && !endInside) lit(k, l);
         }
+}
+
+inline PixelMap diamondExitReference(float x1, float y1, float x2, float y2, float tx, float ty, int width,
+                                     int height) {
+    PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
+    forEachDiamondExitPixel(x1, y1, x2, y2, tx, ty, width, height,
+                            [&](int k, int l) { ++m.lit[static_cast<size_t>(l) * width + k]; });
     return m;
 }
 
