@@ -21,9 +21,15 @@ LineState lineState(const ofDrawState& s) {
 }
 
 // Drawn from its vertices, not from pixels.
-bool isLine(const ofPrimitive& p) { return p.kind != ofPrimitiveKind::Clear && !p.drawnAsPixels && p.kind != ofPrimitiveKind::Polygon; }
+bool isLine(const ofPrimitiveRecord& p) {
+    return p.kind != ofPrimitiveKind::Clear && !p.drawnAsPixels && p.kind != ofPrimitiveKind::Polygon;
+}
+
+// Text stands at depth 0 whatever the translation, as glyph bitmaps did.
+float pixelDepth(const ofPrimitiveRecord& p, const ofDrawState& s) { return p.kind == ofPrimitiveKind::Text ? 0.0f : s.tz; }
 
 struct Emitter {
+    const ofDrawList& frame;
     ofDrawBatches& out;
     LineState state;
 
@@ -47,56 +53,60 @@ struct Emitter {
         ++out.batches.back().count;
     }
     // A rectangle of whole pixels as one quad, its corners on pixel boundaries.
-    void quads(const ofPrimitive& p, float z) {
-        if (p.pixels.empty()) return;
+    void quads(const ofPrimitiveRecord& p) {
+        if (p.pixelCount == 0) return;
         open(ofBatchMode::Quads);
+        const ofDrawState& st = frame.state(p);
+        const float z = pixelDepth(p, st);
         const float s = static_cast<float>(OF_PIXEL_SHIFT);
-        for (const ofPixelRect& r : p.pixels) {
+        for (const ofPixelRect& r : frame.pixelSpan(p)) {
             const float x0 = r.x0 - s, y0 = r.y0 - s, x1 = r.x1 - s, y1 = r.y1 - s;
-            vertex(x0, y0, z, p.state.color);
-            vertex(x1, y0, z, p.state.color);
-            vertex(x1, y1, z, p.state.color);
-            vertex(x0, y1, z, p.state.color);
+            vertex(x0, y0, z, st.color);
+            vertex(x1, y0, z, st.color);
+            vertex(x1, y1, z, st.color);
+            vertex(x0, y1, z, st.color);
         }
     }
     // A rectangle of whole pixels as its rows, or its columns where fewer.
-    void rectLines(const ofPrimitive& p, float z) {
-        for (const ofPixelRect& r : p.pixels) {
+    void rectLines(const ofPrimitiveRecord& p) {
+        const ofDrawState& st = frame.state(p);
+        const float z = pixelDepth(p, st);
+        for (const ofPixelRect& r : frame.pixelSpan(p)) {
             const float x0 = static_cast<float>(r.x0), x1 = static_cast<float>(r.x1);
             const float y0 = static_cast<float>(r.y0), y1 = static_cast<float>(r.y1);
             if (r.y1 - r.y0 <= r.x1 - r.x0) {
                 for (int y = r.y0; y < r.y1; ++y) {
-                    vertex(x0, static_cast<float>(y), z, p.state.color);
-                    vertex(x1, static_cast<float>(y), z, p.state.color);
+                    vertex(x0, static_cast<float>(y), z, st.color);
+                    vertex(x1, static_cast<float>(y), z, st.color);
                 }
             } else {
                 for (int x = r.x0; x < r.x1; ++x) {
-                    vertex(static_cast<float>(x), y0, z, p.state.color);
-                    vertex(static_cast<float>(x), y1, z, p.state.color);
+                    vertex(static_cast<float>(x), y0, z, st.color);
+                    vertex(static_cast<float>(x), y1, z, st.color);
                 }
             }
         }
     }
-    void windowVertex(const ofPrimitive& p, size_t i) {
-        vertex(p.vertices[i].x + p.state.tx, p.vertices[i].y + p.state.ty, p.state.tz, p.state.color);
-    }
+    void windowVertex(const ofVertex2& v, const ofDrawState& st) { vertex(v.x + st.tx, v.y + st.ty, st.tz, st.color); }
     // A line, strip or loop as separate segments.
-    void segments(const ofPrimitive& p) {
-        const size_t n = p.vertices.size();
+    void segments(const ofPrimitiveRecord& p) {
+        const ofDrawState& st = frame.state(p);
+        const ofSpan<ofVertex2> v = frame.vertexSpan(p);
+        const size_t n = v.size();
         if (p.kind == ofPrimitiveKind::Line) {
-            for (size_t i = 0; i < n; ++i) windowVertex(p, i);
+            for (size_t i = 0; i < n; ++i) windowVertex(v[i], st);
             return;
         }
         for (size_t i = 0; i + 1 < n; ++i) {
-            windowVertex(p, i);
-            windowVertex(p, i + 1);
+            windowVertex(v[i], st);
+            windowVertex(v[i + 1], st);
         }
         if (p.kind == ofPrimitiveKind::LineLoop && n > 1) {
-            windowVertex(p, n - 1);
-            windowVertex(p, 0);
+            windowVertex(v[n - 1], st);
+            windowVertex(v[0], st);
         }
     }
-    void ownBatch(const ofPrimitive& p, ofBatchMode mode) {
+    void ownBatch(const ofPrimitiveRecord& p, ofBatchMode mode) {
         ofDrawBatch b;
         b.mode = mode;
         b.blending = state.blending;
@@ -104,51 +114,51 @@ struct Emitter {
         b.lineWidth = state.width;
         b.first = out.vertices.size();
         out.batches.push_back(b);
-        for (size_t i = 0; i < p.vertices.size(); ++i) windowVertex(p, i);
+        const ofDrawState& st = frame.state(p);
+        for (const ofVertex2& v : frame.vertexSpan(p)) windowVertex(v, st);
     }
 };
-
-// Text stands at depth 0 whatever the translation, as glyph bitmaps did.
-float pixelDepth(const ofPrimitive& p) { return p.kind == ofPrimitiveKind::Text ? 0.0f : p.state.tz; }
 
 }  // namespace
 
 void ofBuildDrawBatches(const ofDrawList& frame, ofDrawBatches& out) {
     out.vertices.clear();
     out.batches.clear();
-    const std::vector<ofPrimitive>& prims = frame.primitives;
+    const std::vector<ofPrimitiveRecord>& prims = frame.records;
     for (size_t i = 0; i < prims.size();) {
-        const ofPrimitive& first = prims[i];
+        const ofPrimitiveRecord& first = prims[i];
         if (first.kind == ofPrimitiveKind::Clear) {
             ofDrawBatch b;
             b.mode = ofBatchMode::Clear;
-            b.clearColor = first.state.color;
+            b.clearColor = frame.state(first).color;
             b.first = out.vertices.size();
             out.batches.push_back(b);
             ++i;
             continue;
         }
-        // The run of primitives in the same line state.
-        const LineState state = lineState(first.state);
+        // The run of primitives in the same line state; consecutive
+        // primitives often share one recorded state.
+        const LineState state = lineState(frame.state(first));
         size_t end = i + 1;
         bool lines = isLine(first);
-        for (; end < prims.size() && prims[end].kind != ofPrimitiveKind::Clear && lineState(prims[end].state) == state;
+        for (; end < prims.size() && prims[end].kind != ofPrimitiveKind::Clear &&
+               (prims[end].state == prims[end - 1].state || lineState(frame.state(prims[end])) == state);
              ++end)
             lines = lines || isLine(prims[end]);
-        Emitter e{out, state};
+        Emitter e{frame, out, state};
         if (state.onePixel()) {
             e.open(lines ? ofBatchMode::Lines : ofBatchMode::Quads);
             for (size_t k = i; k < end; ++k) {
-                const ofPrimitive& p = prims[k];
+                const ofPrimitiveRecord& p = prims[k];
                 if (isLine(p)) e.segments(p);
-                else if (lines) e.rectLines(p, pixelDepth(p));
-                else e.quads(p, pixelDepth(p));
+                else if (lines) e.rectLines(p);
+                else e.quads(p);
             }
         } else {
             for (size_t k = i; k < end; ++k) {
-                const ofPrimitive& p = prims[k];
+                const ofPrimitiveRecord& p = prims[k];
                 if (!isLine(p)) {
-                    e.quads(p, pixelDepth(p));
+                    e.quads(p);
                 } else if (p.kind == ofPrimitiveKind::Line) {
                     e.open(ofBatchMode::Lines);
                     e.segments(p);

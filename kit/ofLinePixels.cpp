@@ -18,6 +18,11 @@ bool whole(double v, long& out) {
 bool ofAxisLinePixels(float x1, float y1, float x2, float y2, float tx, float ty, int width, int height,
                       std::vector<ofPixelRect>& out) {
     out.clear();
+    return ofAppendAxisLinePixels(x1, y1, x2, y2, tx, ty, width, height, out);
+}
+
+bool ofAppendAxisLinePixels(float x1, float y1, float x2, float y2, float tx, float ty, int width, int height,
+                            std::vector<ofPixelRect>& out) {
     long ax, ay, bx, by;
     // Float plus float is exact in double: these are the true window positions.
     if (!whole(static_cast<double>(x1) + tx, ax) || !whole(static_cast<double>(y1) + ty, ay) ||

@@ -17,6 +17,9 @@
 // The pixels of the line (x1, y1)-(x2, y2), moved by (tx, ty), within a
 // width x height window, when both ends lie on whole window coordinates,
 // on one row or one column, apart. Returns false (out empty) for any other
-// line, which the backend draws as a line.
+// line, which the backend draws as a line. Replaces what out held.
 bool ofAxisLinePixels(float x1, float y1, float x2, float y2, float tx, float ty, int width, int height,
                       std::vector<ofPixelRect>& out);
+// The same appended to out (nothing for any other line).
+bool ofAppendAxisLinePixels(float x1, float y1, float x2, float y2, float tx, float ty, int width, int height,
+                            std::vector<ofPixelRect>& out);

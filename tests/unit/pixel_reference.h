@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct PixelMap {
@@ -19,7 +20,7 @@ struct PixelMap {
     bool operator==(const PixelMap& o) const { return width == o.width && height == o.height && lit == o.lit; }
 };
 
-inline PixelMap paint(const std::vector<ofPixelRect>& rects, int width, int height) {
+inline PixelMap paint(ofSpan<ofPixelRect> rects, int width, int height) {
     PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
     for (const ofPixelRect& r : rects)
         for (int y = std::max(r.y0, 0); y < std::min(r.y1, height); ++y)
@@ -43,7 +44,7 @@ inline PixelMap ringAbout(int px, int py, int width, int height) {
 // coordinates is enclosed an odd number of times: an odd number of edges,
 // each with one end at y <= the centre's and the other below it, pass the
 // centre on its right. Each edge is tested at each centre on its own.
-inline PixelMap oddRuleReference(const std::vector<ofVertex2>& v, float tx, float ty, int width, int height) {
+inline PixelMap oddRuleReference(ofSpan<ofVertex2> v, float tx, float ty, int width, int height) {
     PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
     struct P {
         long double x, y;
@@ -180,10 +181,10 @@ inline PixelMap diamondExitReference(float x1, float y1, float x2, float y2, flo
 // glyph's cell placed as a glyph bitmap is, its left column at
 // floor(x + tx + 3/8) and its baseline on row floor(y + ty + 3/8) (in
 // float), its top row 11 above the baseline.
-inline PixelMap bitmapTextReference(const std::string& text, float x, float y, float tx, float ty, int width,
+inline PixelMap bitmapTextReference(std::string_view text, float x, float y, float tx, float ty, int width,
                                     int height) {
     PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
-    for (const ofBitmapGlyphPlace& g : ofBitmapLayout(text, x, y)) {
+    for (const ofBitmapGlyphPlace& g : ofBitmapLayout(std::string(text), x, y)) {
         const long left = static_cast<long>(std::floor(g.x + tx + 0.375f));
         const long baseline = static_cast<long>(std::floor(g.y + ty + 0.375f));
         for (int row = 0; row < OF_BITMAP_CELL_ROWS; ++row)

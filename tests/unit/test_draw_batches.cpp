@@ -46,7 +46,7 @@ struct Picture {
 // diamond exit rule through their window vertices (in float, as drawn).
 Picture drawnOneByOne(const ofDrawList& f) {
     Picture pic(f.width, f.height);
-    for (const ofPrimitive& p : f.primitives) {
+    for (const ofPrimitive& p : f) {
         if (p.kind == ofPrimitiveKind::Clear) continue;
         if (p.drawnAsPixels || p.kind == ofPrimitiveKind::Polygon) {
             for (const ofPixelRect& r : p.pixels) pic.rect(r, p.state.color);

@@ -43,8 +43,10 @@ protected:
     }
     // The help screen's primitives: the last seventeen of the frame.
     std::vector<ofPrimitive> helpOf(const ofDrawList& f) {
-        EXPECT_GE(f.primitives.size(), 17u);
-        return std::vector<ofPrimitive>(f.primitives.end() - 17, f.primitives.end());
+        EXPECT_GE(f.size(), 17u);
+        std::vector<ofPrimitive> h;
+        for (size_t i = f.size() - 17; i < f.size(); ++i) h.push_back(f[i]);
+        return h;
     }
     testApp* app = nullptr;
 };
@@ -134,16 +136,16 @@ TEST_F(HelpTest, BoxFollowsTheWindowWithTruncatingHalves) {
 TEST_F(HelpTest, DrawnLastOverTheOutlineAndGoneOnceHidden) {
     window.frame();
     const ofDrawList& shown = window.lastFrame();
-    const size_t boxAt = shown.primitives.size() - 17;
+    const size_t boxAt = shown.size() - 17;
     size_t outlineAt = 0;
-    for (size_t i = 0; i < shown.primitives.size(); ++i)
-        if (shown.primitives[i].kind == Kind::LineStrip) outlineAt = i;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].kind == Kind::LineStrip) outlineAt = i;
     EXPECT_GT(outlineAt, 0u);
     EXPECT_LT(outlineAt, boxAt);
 
     app->showHelp = false;
     window.frame();
-    for (const ofPrimitive& p : window.lastFrame().primitives)
+    for (const ofPrimitive& p : window.lastFrame())
         if (p.kind == Kind::Text) {
             EXPECT_NE(p.text, kLines[0].text);
         }

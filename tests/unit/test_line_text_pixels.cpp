@@ -92,7 +92,7 @@ TEST(AxisLinePixels, RecordedForOnePixelLinesOnly) {
         if (c.smooth) ofEnableSmoothing();
         else ofDisableSmoothing();
         ofLine(10, 2, 10, 30);
-        const ofPrimitive& p = ofGetFrameDrawList().primitives.back();
+        const ofPrimitive p = ofGetFrameDrawList().back();
         EXPECT_EQ(p.kind, ofPrimitiveKind::Line) << c.what;
         EXPECT_EQ(p.drawnAsPixels, c.asPixels) << c.what;
         const std::vector<ofPixelRect> column = {{10, 2, 11, 30}};
@@ -119,7 +119,7 @@ TEST_P(BitmapTextPixels, LightTheGlyphsBits) {
     ofTranslate(c.tx, c.ty);
     ofDrawBitmapString(c.text, c.x, c.y);
     ofPopMatrix();
-    const ofPrimitive& p = ofGetFrameDrawList().primitives.back();
+    const ofPrimitive p = ofGetFrameDrawList().back();
     ASSERT_EQ(p.kind, ofPrimitiveKind::Text);
     EXPECT_TRUE(p.drawnAsPixels);
     const PixelMap want = bitmapTextReference(c.text, c.x, c.y, c.tx, c.ty, c.width, c.height);
