@@ -192,9 +192,12 @@ void ofBezierVertex(float x1, float y1, float x2, float y2, float x3, float y3) 
     std::vector<ofVertex2>& s = rec().shape;
     if (s.empty()) return;
     const float x0 = s.back().x, y0 = s.back().y;
+    const size_t at = s.size();
+    s.resize(at + 20);
+    ofVertex2* out = s.data() + at;
     for (int i = 0; i <= 19; ++i)
-        s.push_back({w.a[i] * x0 + w.b[i] * x1 + w.c[i] * x2 + w.d[i] * x3,
-                     w.a[i] * y0 + w.b[i] * y1 + w.c[i] * y2 + w.d[i] * y3});
+        out[i] = {w.a[i] * x0 + w.b[i] * x1 + w.c[i] * x2 + w.d[i] * x3,
+                  w.a[i] * y0 + w.b[i] * y1 + w.c[i] * y2 + w.d[i] * y3};
 }
 
 void ofEndShape(bool close) {

@@ -11,7 +11,10 @@ namespace {
 int firstCentreAtOrPast(double c, int lo, int hi) {
     if (!(c - OF_PIXEL_CENTRE > lo)) return lo;  // also catches -inf
     if (!(c - OF_PIXEL_CENTRE < hi)) return hi;
-    int k = static_cast<int>(std::ceil(c - OF_PIXEL_CENTRE));
+    // The ceiling, by truncation (d lies within the int range here).
+    const double d = c - OF_PIXEL_CENTRE;
+    int k = static_cast<int>(d);
+    if (k < d) ++k;
     while (k > lo && (k - 1) + OF_PIXEL_CENTRE >= c) --k;
     while (k < hi && k + OF_PIXEL_CENTRE < c) ++k;
     return k;
@@ -25,8 +28,11 @@ bool finite(const ofVertex2& p) { return std::isfinite(p.x) && std::isfinite(p.y
 // lines of rows [0, height): the rows l with min(ya, yb) <= l + 1/8 < max(ya, yb).
 void addCrossings(double ax, double ay, double bx, double by, int height, std::vector<Crossing>& out) {
     if (ay == by) return;
-    const int first = firstCentreAtOrPast(std::min(ay, by), 0, height);
-    const int end = firstCentreAtOrPast(std::max(ay, by), 0, height);
+    const double lo = std::min(ay, by), hi = std::max(ay, by);
+    const int first = firstCentreAtOrPast(lo, 0, height);
+    // Most edges of a dense outline cross no centre line: done with one search.
+    if (first >= height || !(first + OF_PIXEL_CENTRE < hi)) return;
+    const int end = firstCentreAtOrPast(hi, 0, height);
     const double slope = (bx - ax) / (by - ay);
     for (int l = first; l < end; ++l) out.push_back({l, ax + (l + OF_PIXEL_CENTRE - ay) * slope});
 }
