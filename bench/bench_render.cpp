@@ -66,8 +66,9 @@ void recordFrame(const std::vector<ofxPoint2f>& p, bool fill) {
     ofPopMatrix();
 }
 
-const ofPrimitive& outlinePrimitive() {
-    for (const ofPrimitive& prim : ofGetFrameDrawList().primitives)
+// Read from the recorder's list: valid until the next frame is recorded.
+ofPrimitive outlinePrimitive() {
+    for (const ofPrimitive& prim : ofGetFrameDrawList())
         if (prim.kind == ofPrimitiveKind::Polygon || prim.kind == ofPrimitiveKind::LineStrip) return prim;
     std::abort();
 }
@@ -161,7 +162,7 @@ void BM_EditorFrame(benchmark::State& state) {
         ofGLRender(e.window.lastFrame());
         glFinish();
     }
-    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().primitives.size());
+    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().size());
 }
 BENCHMARK(BM_EditorFrame)->ArgNames({"play", "marks", "segments"})
     ->Args({0, 0, kSegments})->Args({1, 0, kSegments})->Args({0, 1, kSegments})->Args({1, 1, kSegments})
@@ -185,7 +186,7 @@ BENCHMARK(BM_HelpSizedTextThroughBackend)->Unit(benchmark::kMillisecond);
 
 // The outline recorded without fill: the vertices alone, so that a bare
 // loop computes only its own fill.
-const ofPrimitive& bareOutline(const std::vector<ofxPoint2f>& p) {
+ofPrimitive bareOutline(const std::vector<ofxPoint2f>& p) {
     recordFrame(p, false);
     return outlinePrimitive();
 }
@@ -197,9 +198,12 @@ bool bareOutlineIsTheFilledOnesVertices() {
     for (const std::vector<ofxPoint2f>& p : {keyFrame(), changed.next()}) {
         recordFrame(p, true);
         const ofPrimitive filled = outlinePrimitive();
-        const ofPrimitive& bare = bareOutline(p);
-        if (filled.kind != ofPrimitiveKind::Polygon || filled.pixels.empty() ||
-            bare.kind != ofPrimitiveKind::LineStrip || !bare.pixels.empty() || bare.vertices != filled.vertices ||
+        // Kept: the next recording reuses the list's buffers.
+        const std::vector<ofVertex2> filledVertices = filled.vertices;
+        const bool filledPixels = !filled.pixels.empty();
+        const ofPrimitive bare = bareOutline(p);
+        if (filled.kind != ofPrimitiveKind::Polygon || !filledPixels ||
+            bare.kind != ofPrimitiveKind::LineStrip || !bare.pixels.empty() || bare.vertices != filledVertices ||
             bare.state.tx != filled.state.tx || bare.state.ty != filled.state.ty)
             return false;
     }

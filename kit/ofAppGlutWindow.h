@@ -5,6 +5,7 @@
 // control. One per process, as GLUT has one main loop.
 
 #include "ofAppBaseWindow.h"
+#include "ofDrawBatches.h"
 
 class ofAppGlutWindow : public ofAppBaseWindow {
 public:
@@ -16,4 +17,7 @@ public:
     void present(const ofDrawList& frame) override;
     void postRedisplay() override;
     void applyFullscreen(bool full) override;
+
+private:
+    ofDrawBatches batches_;  // the backend's buffers, reused frame after frame
 };
