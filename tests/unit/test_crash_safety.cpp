@@ -358,6 +358,80 @@ TEST_P(KilledAppends, EveryEarlierByteSurvivesEveryKill) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, KilledAppends, ::testing::ValuesIn(recordLayouts()), ByCaseName());
 
+// The editor's own saves, killed, on a file laid out as other programs write
+// it and given a second name: the editor read the file at start-up, so its
+// save goes in place and only appends after the file's last byte. Every
+// earlier byte stays (line ends, declaration, indentation) through every
+// kill, and no copy or temporary file appears.
+class KilledEditorAppends : public HeadlessInFolderTest, public ::testing::WithParamInterface<RecordLayout> {};
+
+// One save timed in a child, so that the app's record of the file stays what
+// start-up read: its time, and the size of the record it appends.
+void timeOneSave(testApp* app, double& saveMillis, off_t& recordSize) {
+    int timing[2];
+    ASSERT_EQ(pipe(timing), 0);
+    const off_t seedSize = sizeOf(kFile);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QuietStdout quiet;
+        auto t0 = std::chrono::steady_clock::now();
+        app->saveAnimation();
+        double took[2] = {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                          static_cast<double>(sizeOf(kFile) - seedSize)};
+        _exit(write(timing[1], took, sizeof took) == sizeof took ? 0 : 3);
+    }
+    close(timing[1]);
+    double took[2] = {0, 0};
+    ASSERT_EQ(read(timing[0], took, sizeof took), static_cast<ssize_t>(sizeof took));
+    close(timing[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    saveMillis = took[0];
+    recordSize = static_cast<off_t>(took[1]);
+}
+
+TEST_P(KilledEditorAppends, EveryEarlierByteSurvivesEveryKill) {
+    const RecordLayout& l = GetParam();
+    const std::string seed = layoutFile(l, 0, 16, 200);
+    ASSERT_TRUE(writeBytes(kFile, seed));
+    ASSERT_EQ(link(kFile, "second-name.xml"), 0);  // outside data/, where nothing else may appear
+    struct stat named;
+    ASSERT_EQ(stat(kFile, &named), 0);
+    auto* app = start(new testApp);
+    ASSERT_EQ(app->xml.getNumTags("Animation"), 16);
+    largeOutline(app, 301);
+
+    double saveMillis = 0;
+    off_t recordSize = 0;
+    timeOneSave(app, saveMillis, recordSize);
+    ASSERT_GT(recordSize, 0) << "the timed save wrote nothing";
+    ASSERT_EQ(readBytes(kFile).compare(0, seed.size(), seed), 0) << "the timed save changed earlier bytes";
+    ASSERT_TRUE(writeBytes(kFile, seed));
+
+    int cutOff = 0;
+    const off_t seedSize = static_cast<off_t>(seed.size());
+    killSavesRepeatedly(
+        [app] { app->saveAnimation(); }, seed, saveMillis,
+        [&](pid_t) { return sizeOf(kFile) > seedSize + recordSize; },
+        [&](int round, const std::string& now) {
+            struct stat st;
+            ASSERT_EQ(stat(kFile, &st), 0);
+            ASSERT_EQ(st.st_ino, named.st_ino) << "round " << round << ": the file was replaced, not written in place";
+            ASSERT_EQ(strays(), std::vector<std::string>{}) << "round " << round;
+            ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier bytes changed";
+            ASSERT_GT(now.size(), seed.size()) << "round " << round << ": the save before the kill is missing";
+            ASSERT_EQ(now.compare(seed.size(), 12, "<Animation>\n"), 0)
+                << "round " << round << ": what follows the earlier bytes is not the editor's record";
+            cutOff += static_cast<off_t>(now.size() - seed.size()) % recordSize != 0;
+        });
+    std::printf("%d kills, %d inside an append (one save: %.2f ms)\n", kKills, cutOff, saveMillis);
+    EXPECT_GT(cutOff, 0) << "no kill hit the write";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, KilledEditorAppends, ::testing::ValuesIn(recordLayouts()), ByCaseName());
+
 // A rewrite in place that cannot append (the file does not hold what the
 // save was told it holds), killed: at every moment either the file or the
 // copy kept beside it holds one whole version, and a name taken before
