@@ -57,7 +57,7 @@ std::string saveAndReport(const std::string& path, const AppendSave& s, const of
     bool ok = ofReplaceFileContent(path, s.content, &error, append, &after);
     std::string report = ok ? "written" : "failed: " + error;
     if (!after.known) return report + " (after unknown)";
-    return report + (after == ofFileBytesOf(readBytes(path)) ? "" : " (after is not what the file holds)");
+    return report + (ofFileHolds(after, readBytes(path), s.content) ? "" : " (after is not what the file holds)");
 }
 
 enum class SaveRoute { renamed, hardLinked, readOnlyFolder };
@@ -384,5 +384,41 @@ TEST(InPlaceFolder, AnInPlaceSaveLeavesTheFolderUntouched) {
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
 }
+
+// A file replaced whole is recorded as holding the content written, without
+// a hash: a later save in place checks the file against its own content byte
+// for byte, and appends only where the file still holds it.
+struct AsWrittenCase {
+    const char* name;
+    std::function<void(int fd)> meanwhile;  // done to the file behind the saves' back
+};
+
+const AsWrittenCase kAsWrittenCases[] = {
+    {"unchanged", [](int) {}},
+    {"one byte changed", [](int fd) { ASSERT_EQ(pwrite(fd, "X", 1, 1), 1); }},
+    {"cut short by a byte", [](int fd) { ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kPrintedOld.size() - 1)), 0); }},
+    {"a byte added", [](int fd) { ASSERT_EQ(pwrite(fd, "\n", 1, static_cast<off_t>(kPrintedOld.size())), 1); }},
+};
+
+class InPlaceAfterReplace : public ::testing::TestWithParam<AsWrittenCase> {};
+
+TEST_P(InPlaceAfterReplace, AppendsOnlyWhereTheFileStillHoldsWhatWasWritten) {
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    ASSERT_TRUE(writeBytes("data/f", kOldText));
+    ofFileBytes written;
+    ASSERT_TRUE(ofReplaceFileContent("data/f", kPrintedOld, nullptr, nullptr, &written));
+    ASSERT_TRUE(ofFileHolds(written, readBytes("data/f"), kPrintedOld));
+    ASSERT_EQ(link("data/f", "second-name"), 0);  // the next save is in place
+    const int fd = open("data/f", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    GetParam().meanwhile(fd);
+    close(fd);
+    AppendSave s{kPrintedOld + kAdded, {written, kPrintedOld.size()}};
+    EXPECT_EQ(saveAndReport("data/f", s, &s.append), "written");
+    EXPECT_EQ(readBytes("second-name"), s.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InPlaceAfterReplace, ::testing::ValuesIn(kAsWrittenCases), ByCaseName());
 
 }  // namespace
