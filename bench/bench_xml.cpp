@@ -477,8 +477,8 @@ void BM_LoadPeakMemory(benchmark::State& state) {
 // The first "S" after start-up on 100 records, and the second, each set
 // against writing the same bytes with stdio and a flush in the same
 // iteration. The file is put back and read anew (untimed) every iteration.
-// writer_hash_ms: ofFileBytesOf of what the save wrote, which the writer
-// computes for the record of the file's bytes a save hands back;
+// writer_hash_ms: ofFileBytesOf of what the save wrote, the hash the writer
+// no longer takes for a file it replaced whole (its record is the content);
 // replace_ms: the writer given the same bytes without asking for that record.
 void BM_FirstSaveAfterStartUp(benchmark::State& state) {
     StartUpFile& f = startUpFile(100);

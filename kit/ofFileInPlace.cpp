@@ -13,9 +13,10 @@ namespace {
 constexpr int kMaxBackups = 10000;
 
 // Writes tail after the file's old bytes. Only on success does the file hold
-// old + tail; else it is cut back to old's length.
-bool appendAfter(const ofInPlaceFile& f, std::string& old, const char* tail, size_t size, std::string* error,
-                 ofFileBytes& after) {
+// old + tail (the whole content where whole says so); else it is cut back to
+// old's length.
+bool appendAfter(const ofInPlaceFile& f, std::string& old, const char* tail, size_t size, bool whole,
+                 std::string* error, ofFileBytes& after) {
     const size_t oldSize = old.size();
     auto failed = [&](const std::string& what, int e) {
         const bool back = ofCutTo(f.fd, oldSize) == 0 && ofFlush(f.fd) == 0;
@@ -24,7 +25,11 @@ bool appendAfter(const ofInPlaceFile& f, std::string& old, const char* tail, siz
     };
     if (int e = ofWriteAllAt(f.fd, tail, size, static_cast<off_t>(oldSize))) return failed("cannot write " + f.shown, e);
     if (int e = ofFlush(f.fd)) return failed("cannot flush " + f.shown, e);
-    if (f.recordAfter) {
+    if (f.recordAfter && whole) {
+        after = ofFileBytes();
+        after.known = after.asContent = true;
+        after.size = oldSize + size;
+    } else if (f.recordAfter) {
         old.append(tail, size);
         after = ofFileBytesOf(old);
     } else {
@@ -96,7 +101,7 @@ bool rewriteWithCopy(const ofInPlaceFile& f, const std::string& old, const std::
         return failed("cannot write " + f.shown, e);
     if (int e = ofCutTo(f.fd, content.size())) return failed("cannot write " + f.shown, e);
     if (int e = ofFlush(f.fd)) return failed("cannot flush " + f.shown, e);
-    after = f.recordAfter ? ofFileBytesOf(content) : ofFileBytes();
+    after = f.recordAfter ? ofFileBytesAsContent(content) : ofFileBytes();
     unlinkat(f.dirfd, copyName.c_str(), 0);
     ofFlushFolder(f.dirfd);
     return true;
@@ -113,13 +118,17 @@ bool ofWriteInPlace(const ofInPlaceFile& f, const std::string& content, const of
         return ofFailWith(error, f.shown + " is not written in place: it cannot be read, to keep what it holds");
     std::string old;
     if (int e = ofReadWhole(f.fd, old)) return ofFailWith(error, "cannot read " + f.shown, e);
-    // What the file holds, known from here on: on failure too where it is put back.
-    if (f.recordAfter || append) after = ofFileBytesOf(old);
+    // What the file holds, known from here on: on failure too where it is put
+    // back. Bytes that are where content begins need no hash, unless the
+    // caller's record is a hash to check them against.
+    const bool startsContent = content.size() >= old.size() && content.compare(0, old.size(), old) == 0;
+    const bool hashed = append && append->before.known && !append->before.asContent;
+    if (f.recordAfter || append) after = hashed || !startsContent ? ofFileBytesOf(old) : ofFileBytesAsContent(old);
 
-    if (append && append->before.known && append->appendedFrom <= content.size() && after == append->before)
+    if (hashed && append->appendedFrom <= content.size() && after == append->before)
         return appendAfter(f, old, content.data() + append->appendedFrom, content.size() - append->appendedFrom,
-                           error, after);
-    if (content.size() >= old.size() && content.compare(0, old.size(), old) == 0)
-        return appendAfter(f, old, content.data() + old.size(), content.size() - old.size(), error, after);
+                           startsContent && append->appendedFrom == old.size(), error, after);
+    if (startsContent)
+        return appendAfter(f, old, content.data() + old.size(), content.size() - old.size(), true, error, after);
     return rewriteWithCopy(f, old, content, error, after);
 }

@@ -38,7 +38,7 @@ bool writeNewFile(const std::string& path, const std::string& content, std::stri
     if (!dir.open()) return ofFailWith(error, "cannot create a file in " + folder, errno);
     if (ofReplaceByNewFile(dir.fd, nameOf(path), content, -1, nullptr, path, folder, error) != ofReplaced::yes)
         return false;
-    if (recordAfter) after = ofFileBytesOf(content);
+    if (recordAfter) after = ofFileBytesAsContent(content);
     return true;
 }
 
@@ -107,7 +107,7 @@ bool replaceExisting(const std::string& path, const ofReachedFile& f, const std:
     if (renameCanReplace(f, dir.fd)) {
         switch (ofReplaceByNewFile(dir.fd, f.name, content, file.fd, &f.st, shown, folderOf(shown), error)) {
             case ofReplaced::yes:
-                if (recordAfter) after = ofFileBytesOf(content);
+                if (recordAfter) after = ofFileBytesAsContent(content);
                 return true;
             case ofReplaced::failed: return false;
             case ofReplaced::notHere: break;
@@ -128,6 +128,20 @@ ofFileBytes ofFileBytesOf(const std::string& bytes) {
     f.size = bytes.size();
     f.sha256.assign(d.begin(), d.end());
     return f;
+}
+
+ofFileBytes ofFileBytesAsContent(const std::string& content) {
+    ofFileBytes f;
+    f.known = true;
+    f.size = content.size();
+    f.asContent = true;
+    return f;
+}
+
+bool ofFileHolds(const ofFileBytes& record, const std::string& bytes, const std::string& content) {
+    if (!record.known || record.size != bytes.size()) return false;
+    if (record.asContent) return content.size() >= bytes.size() && content.compare(0, bytes.size(), bytes) == 0;
+    return ofFileBytesOf(bytes) == record;
 }
 
 bool ofReplaceFileContent(const std::string& path, const std::string& content, std::string* error,

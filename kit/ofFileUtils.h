@@ -37,14 +37,24 @@ bool ofReplaceFileContent(const std::string& path, const std::string& content, s
 
 // The bytes a file held when this program last read or wrote it: how many,
 // and their SHA-256, so that a save can check that they are still there
-// before it trusts them.
+// before it trusts them. Where the file held exactly the content it was just
+// given, no hash is taken (asContent): the next save checks the file against
+// its own content byte for byte instead, as it reads the file anyway.
 struct ofFileBytes {
     bool known = false;
     unsigned long long size = 0;
-    std::string sha256;  // 32 bytes
-    bool operator==(const ofFileBytes& o) const { return known == o.known && size == o.size && sha256 == o.sha256; }
+    std::string sha256;      // 32 bytes; empty where asContent
+    bool asContent = false;  // the file held the first size bytes of the content written
+    bool operator==(const ofFileBytes& o) const {
+        return known == o.known && size == o.size && sha256 == o.sha256 && asContent == o.asContent;
+    }
 };
 ofFileBytes ofFileBytesOf(const std::string& bytes);
+// The record of a file that holds content, whole, as written.
+ofFileBytes ofFileBytesAsContent(const std::string& content);
+// Whether a file that holds bytes holds what record says, for a save of
+// content (an asContent record: bytes are where content begins).
+bool ofFileHolds(const ofFileBytes& record, const std::string& bytes, const std::string& content);
 
 // A document saved again with only new top-level nodes since the file was
 // read or written: content is the whole print, and content from

@@ -57,7 +57,7 @@ std::string saveAndReport(const std::string& path, const AppendSave& s, const of
     bool ok = ofReplaceFileContent(path, s.content, &error, append, &after);
     std::string report = ok ? "written" : "failed: " + error;
     if (!after.known) return report + " (after unknown)";
-    return report + (after == ofFileBytesOf(readBytes(path)) ? "" : " (after is not what the file holds)");
+    return report + (ofFileHolds(after, readBytes(path), s.content) ? "" : " (after is not what the file holds)");
 }
 
 enum class SaveRoute { renamed, hardLinked, readOnlyFolder };
@@ -384,5 +384,57 @@ TEST(InPlaceFolder, AnInPlaceSaveLeavesTheFolderUntouched) {
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
 }
+
+// A file written whole, or appended to so that it holds the whole content,
+// is recorded as holding the content written, without a hash: a later save
+// in place checks the file against its own content byte for byte, and
+// appends only where the file still holds it.
+struct AsWrittenCase {
+    const char* name;
+    std::function<void(int fd, off_t size)> meanwhile;  // done to the file behind the saves' back
+};
+
+const AsWrittenCase kAsWrittenCases[] = {
+    {"unchanged", [](int, off_t) {}},
+    {"one byte changed", [](int fd, off_t) { ASSERT_EQ(pwrite(fd, "X", 1, 1), 1); }},
+    {"cut short by a byte", [](int fd, off_t size) { ASSERT_EQ(ftruncate(fd, size - 1), 0); }},
+    {"a byte added", [](int fd, off_t size) { ASSERT_EQ(pwrite(fd, "\n", 1, size), 1); }},
+};
+
+class InPlaceAfterReplace : public ::testing::TestWithParam<AsWrittenCase> {};
+
+TEST_P(InPlaceAfterReplace, AppendsOnlyWhereTheFileStillHoldsWhatWasWritten) {
+    struct First {
+        const char* route;
+        std::string onDisk, content;
+        bool linked;  // a second name: the first save is in place too
+    };
+    for (const First& first : {First{"replaced whole", kOldText, kPrintedOld, false},
+                               First{"rewritten in place", kOldText, kPrintedOld, true},
+                               First{"appended to in place", kPrintedOld, kPrintedOld + kAdded, true}}) {
+        SCOPED_TRACE(first.route);
+        ScratchFolder folder;
+        ASSERT_FALSE(folder.path.empty());
+        ASSERT_TRUE(writeBytes("data/f", first.onDisk));
+        if (first.linked) {
+            ASSERT_EQ(link("data/f", "second-name"), 0);
+        }
+        ofFileBytes written;
+        ASSERT_TRUE(ofReplaceFileContent("data/f", first.content, nullptr, nullptr, &written));
+        ASSERT_TRUE(ofFileHolds(written, readBytes("data/f"), first.content));
+        if (!first.linked) {
+            ASSERT_EQ(link("data/f", "second-name"), 0);  // the next save is in place
+        }
+        const int fd = open("data/f", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        GetParam().meanwhile(fd, static_cast<off_t>(first.content.size()));
+        close(fd);
+        AppendSave s{first.content + kAdded, {written, first.content.size()}};
+        EXPECT_EQ(saveAndReport("data/f", s, &s.append), "written");
+        EXPECT_EQ(readBytes("second-name"), s.content);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InPlaceAfterReplace, ::testing::ValuesIn(kAsWrittenCases), ByCaseName());
 
 }  // namespace

@@ -339,6 +339,38 @@ TEST(FileBytes, SizeAndSha256OfTheBytes) {
     EXPECT_TRUE(ofFileBytesOf("abc") == abc);
 }
 
+// Whether a file's bytes are what a record says: by their hash, or (a record
+// of content as written) by the content's own first bytes.
+struct HoldsCase {
+    const char* name;
+    ofFileBytes record;
+    std::string bytes, content;
+    bool holds;
+};
+
+class FileHolds : public ::testing::TestWithParam<HoldsCase> {};
+
+TEST_P(FileHolds, ByTheHashOrByTheContentsFirstBytes) {
+    const HoldsCase& c = GetParam();
+    EXPECT_EQ(ofFileHolds(c.record, c.bytes, c.content), c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, FileHolds,
+                         ::testing::Values(HoldsCase{"hashed, the same bytes", ofFileBytesOf("abc"), "abc", "xyz", true},
+                                           HoldsCase{"hashed, other bytes", ofFileBytesOf("abc"), "abd", "abd", false},
+                                           HoldsCase{"as written, the content's start", ofFileBytesAsContent("abc"),
+                                                     "abc", "abcdef", true},
+                                           HoldsCase{"as written, a byte changed", ofFileBytesAsContent("abc"),
+                                                     "abd", "abcdef", false},
+                                           HoldsCase{"as written, shorter", ofFileBytesAsContent("abc"), "ab",
+                                                     "abcdef", false},
+                                           HoldsCase{"as written, longer", ofFileBytesAsContent("abc"), "abcd",
+                                                     "abcdef", false},
+                                           HoldsCase{"as written, the content now shorter", ofFileBytesAsContent("abc"),
+                                                     "abc", "ab", false},
+                                           HoldsCase{"not known", ofFileBytes(), "", "", false}),
+                         ByCaseName());
+
 namespace {
 
 // What is not a regular file is left exactly as it is, directly at the name

@@ -172,7 +172,7 @@ TEST_P(XmlDocumentRecordTest, TheAppendNamesTheFilesBytesAndTheNewNodes) {
     if (!got) return;
     EXPECT_EQ(printed.substr(got->appendedFrom), c.appended);
     // The bytes named are those the file holds now: read, or last written.
-    EXPECT_TRUE(got->before == ofFileBytesOf(readBytes(kFile)));
+    EXPECT_TRUE(ofFileHolds(got->before, readBytes(kFile), printed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, XmlDocumentRecordTest, ::testing::ValuesIn(documentCases()), ByCaseName());
