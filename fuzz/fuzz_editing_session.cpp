@@ -46,6 +46,10 @@ namespace fs = std::filesystem;
 constexpr int kMaxActions = 24;
 constexpr int kMaxSaves = 4;  // each save may double the file (a loaded record saved again)
 constexpr int kMaxRestarts = 2;
+// A double click splits every segment within reach of it, so double clicks
+// at one place can double the outline each time: past this many points a
+// press is a single press, which keeps an input's time bounded.
+constexpr size_t kMaxPointsForDoubleClicks = 4000;
 
 const std::string kFile = "data/SavedShapes.xml";  // what the editor opens
 const std::string kElsewhere = "elsewhere";         // beside data/: link targets and second names
@@ -241,7 +245,8 @@ void press(Session& s, const Action& a) {
     }
     const int mods = modifiersOf(a.c);
     session.clock.millis += 1000;
-    for (int i = 0; i < (a.c & 0x40 ? 2 : 1); ++i) {
+    const bool twice = (a.c & 0x40) && s.app->startShape.size() <= kMaxPointsForDoubleClicks;
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
         window.mousePress(x, y, 0, mods);
         window.mouseRelease(x, y, 0, mods);
     }
