@@ -137,9 +137,9 @@ void BM_recordFrame(benchmark::State& state) {
     e.app->animationStage = 37.0f;
     for (auto _ : state) {
         e.window.display();
-        benchmark::DoNotOptimize(e.window.lastFrame().records.data());
+        benchmark::DoNotOptimize(e.window.lastFrame().primitives.data());
     }
-    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().size());
+    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().primitives.size());
 }
 BENCHMARK(BM_recordFrame)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

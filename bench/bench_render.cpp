@@ -66,9 +66,8 @@ void recordFrame(const std::vector<ofxPoint2f>& p, bool fill) {
     ofPopMatrix();
 }
 
-// Read from the recorder's list: valid until the next frame is recorded.
-ofPrimitive outlinePrimitive() {
-    for (const ofPrimitive& prim : ofGetFrameDrawList())
+const ofPrimitive& outlinePrimitive() {
+    for (const ofPrimitive& prim : ofGetFrameDrawList().primitives)
         if (prim.kind == ofPrimitiveKind::Polygon || prim.kind == ofPrimitiveKind::LineStrip) return prim;
     std::abort();
 }
@@ -162,7 +161,7 @@ void BM_EditorFrame(benchmark::State& state) {
         ofGLRender(e.window.lastFrame());
         glFinish();
     }
-    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().size());
+    state.counters["primitives"] = static_cast<double>(e.window.lastFrame().primitives.size());
 }
 BENCHMARK(BM_EditorFrame)->ArgNames({"play", "marks", "segments"})
     ->Args({0, 0, kSegments})->Args({1, 0, kSegments})->Args({0, 1, kSegments})->Args({1, 1, kSegments})
@@ -186,7 +185,7 @@ BENCHMARK(BM_HelpSizedTextThroughBackend)->Unit(benchmark::kMillisecond);
 
 // The outline recorded without fill: the vertices alone, so that a bare
 // loop computes only its own fill.
-ofPrimitive bareOutline(const std::vector<ofxPoint2f>& p) {
+const ofPrimitive& bareOutline(const std::vector<ofxPoint2f>& p) {
     recordFrame(p, false);
     return outlinePrimitive();
 }
@@ -198,12 +197,9 @@ bool bareOutlineIsTheFilledOnesVertices() {
     for (const std::vector<ofxPoint2f>& p : {keyFrame(), changed.next()}) {
         recordFrame(p, true);
         const ofPrimitive filled = outlinePrimitive();
-        // Kept: the next recording reuses the list's buffers.
-        const std::vector<ofVertex2> filledVertices = filled.vertices;
-        const bool filledPixels = !filled.pixels.empty();
-        const ofPrimitive bare = bareOutline(p);
-        if (filled.kind != ofPrimitiveKind::Polygon || !filledPixels ||
-            bare.kind != ofPrimitiveKind::LineStrip || !bare.pixels.empty() || bare.vertices != filledVertices ||
+        const ofPrimitive& bare = bareOutline(p);
+        if (filled.kind != ofPrimitiveKind::Polygon || filled.pixels.empty() ||
+            bare.kind != ofPrimitiveKind::LineStrip || !bare.pixels.empty() || bare.vertices != filled.vertices ||
             bare.state.tx != filled.state.tx || bare.state.ty != filled.state.ty)
             return false;
     }

@@ -135,7 +135,7 @@ void ofAppGlutWindow::setWindowTitle(const std::string& title) { glutSetWindowTi
 void ofAppGlutWindow::setVerticalSync(bool on) { ofGlxSetSwapInterval(on ? 1 : 0); }
 
 void ofAppGlutWindow::present(const ofDrawList& frame) {
-    ofGLRender(frame, batches_);
+    ofGLRender(frame);
     glutSwapBuffers();
 }
 

@@ -5,7 +5,6 @@
 // control. One per process, as GLUT has one main loop.
 
 #include "ofAppBaseWindow.h"
-#include "ofDrawBatches.h"
 
 class ofAppGlutWindow : public ofAppBaseWindow {
 public:
@@ -17,7 +16,4 @@ public:
     void present(const ofDrawList& frame) override;
     void postRedisplay() override;
     void applyFullscreen(bool full) override;
-
-private:
-    ofDrawBatches batches_;  // the backend's buffers, reused frame after frame
 };

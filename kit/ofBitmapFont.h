@@ -1,10 +1,7 @@
 #pragma once
 // The kit's fixed bitmap font: 8 x 14 cells for the codes 32 to 127, and the
-// layout of a text in it. The recorder keeps texts whole and works out the
-// pixels they light (ofBitmapTextPixels), which the backend draws like a
-// fill's; tests place glyphs with ofBitmapLayout.
-
-#include "ofDrawList.h"
+// layout of a text in it. The recorder keeps texts whole; the backend and
+// the tests place glyphs with ofBitmapLayout, so both agree on every pixel.
 
 #include <string>
 #include <vector>
@@ -34,12 +31,3 @@ struct ofBitmapGlyphPlace {
 // starts a new line at x one line height lower, and every other code
 // outside 32..127 is skipped and takes no space.
 std::vector<ofBitmapGlyphPlace> ofBitmapLayout(const std::string& text, float x, float y);
-
-// The pixels text drawn from (x, y), moved by (tx, ty), lights within a
-// width x height window, as rectangles (a glyph's runs, those repeated in
-// the rows below merged). A glyph's cell starts at column floor(x' + 3/8)
-// and its baseline lies on row floor(y' + 3/8), x' and y' its place moved
-// by the translation: the cell's top row is 11 rows above the baseline.
-// Appends to out.
-void ofBitmapTextPixels(const std::string& text, float x, float y, float tx, float ty, int width, int height,
-                        std::vector<ofPixelRect>& out);

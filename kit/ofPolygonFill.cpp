@@ -11,16 +11,17 @@ namespace {
 int firstCentreAtOrPast(double c, int lo, int hi) {
     if (!(c - OF_PIXEL_CENTRE > lo)) return lo;  // also catches -inf
     if (!(c - OF_PIXEL_CENTRE < hi)) return hi;
-    // The ceiling, by truncation (d lies within the int range here).
-    const double d = c - OF_PIXEL_CENTRE;
-    int k = static_cast<int>(d);
-    if (k < d) ++k;
+    int k = static_cast<int>(std::ceil(c - OF_PIXEL_CENTRE));
     while (k > lo && (k - 1) + OF_PIXEL_CENTRE >= c) --k;
     while (k < hi && k + OF_PIXEL_CENTRE < c) ++k;
     return k;
 }
 
-using Crossing = ofFillCrossing;
+struct Crossing {
+    int row;
+    double x;
+    bool operator<(const Crossing& o) const { return row != o.row ? row < o.row : x < o.x; }
+};
 
 bool finite(const ofVertex2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -28,34 +29,21 @@ bool finite(const ofVertex2& p) { return std::isfinite(p.x) && std::isfinite(p.y
 // lines of rows [0, height): the rows l with min(ya, yb) <= l + 1/8 < max(ya, yb).
 void addCrossings(double ax, double ay, double bx, double by, int height, std::vector<Crossing>& out) {
     if (ay == by) return;
-    const double lo = std::min(ay, by), hi = std::max(ay, by);
-    const int first = firstCentreAtOrPast(lo, 0, height);
-    // Most edges of a dense outline cross no centre line: done with one search.
-    if (first >= height || !(first + OF_PIXEL_CENTRE < hi)) return;
-    const int end = firstCentreAtOrPast(hi, 0, height);
+    const int first = firstCentreAtOrPast(std::min(ay, by), 0, height);
+    const int end = firstCentreAtOrPast(std::max(ay, by), 0, height);
     const double slope = (bx - ax) / (by - ay);
     for (int l = first; l < end; ++l) out.push_back({l, ax + (l + OF_PIXEL_CENTRE - ay) * slope});
 }
 
 }  // namespace
 
-void ofFillPixels(ofSpan<ofVertex2> v, float tx, float ty, int width, int height, std::vector<ofPixelRect>& out) {
-    out.clear();
-    ofFillScratch scratch;
-    ofAppendFillPixels(v, tx, ty, width, height, out, scratch);
-}
-
 void ofFillPixels(const std::vector<ofVertex2>& v, float tx, float ty, int width, int height,
                   std::vector<ofPixelRect>& out) {
-    ofFillPixels(ofSpan<ofVertex2>(v), tx, ty, width, height, out);
-}
-
-void ofAppendFillPixels(ofSpan<ofVertex2> v, float tx, float ty, int width, int height, std::vector<ofPixelRect>& out,
-                        ofFillScratch& crossings) {
-    crossings.clear();
+    out.clear();
     if (width <= 0 || height <= 0) return;
 
     // Float plus float is exact in double: these are the true window positions.
+    std::vector<Crossing> crossings;
     size_t first = 0;
     while (first < v.size() && !finite(v[first])) ++first;
     size_t kept = 0;
@@ -74,7 +62,7 @@ void ofAppendFillPixels(ofSpan<ofVertex2> v, float tx, float ty, int width, int 
 
     // Odd rule along each row: in from the 1st crossing to the 2nd, the 3rd
     // to the 4th ... A row whose runs repeat the row above extends its rectangles.
-    size_t open = out.size();  // where the rectangles of the row above begin in out
+    size_t open = 0;  // where the rectangles of the row above begin in out
     for (size_t i = 0; i < crossings.size();) {
         const int row = crossings[i].row;
         size_t end = i;
@@ -105,11 +93,6 @@ void ofAppendFillPixels(ofSpan<ofVertex2> v, float tx, float ty, int width, int 
 void ofRectRingPixels(float x0, float y0, float x1, float y1, float tx, float ty, int width, int height,
                       std::vector<ofPixelRect>& out) {
     out.clear();
-    ofAppendRectRingPixels(x0, y0, x1, y1, tx, ty, width, height, out);
-}
-
-void ofAppendRectRingPixels(float x0, float y0, float x1, float y1, float tx, float ty, int width, int height,
-                            std::vector<ofPixelRect>& out) {
     const double ax = static_cast<double>(x0) + tx, bx = static_cast<double>(x1) + tx;
     const double ay = static_cast<double>(y0) + ty, by = static_cast<double>(y1) + ty;
     if (!std::isfinite(ax) || !std::isfinite(bx) || !std::isfinite(ay) || !std::isfinite(by)) return;

@@ -20,34 +20,17 @@
 
 #include <vector>
 
-// The crossings a fill works through, kept by a caller that fills often
-// so that filling allocates nothing once it has grown.
-struct ofFillCrossing {
-    int row;
-    double x;
-    bool operator<(const ofFillCrossing& o) const { return row != o.row ? row < o.row : x < o.x; }
-};
-using ofFillScratch = std::vector<ofFillCrossing>;
-
 // The pixels of the polygon through v (closed: the last vertex joins the
 // first), moved by (tx, ty), within a width x height window; rows from the
 // top, left to right, runs of equal rows merged into one rectangle. A
 // vertex with a coordinate that is not finite is left out of the loop.
-// Replaces what out held.
-void ofFillPixels(ofSpan<ofVertex2> v, float tx, float ty, int width, int height, std::vector<ofPixelRect>& out);
 void ofFillPixels(const std::vector<ofVertex2>& v, float tx, float ty, int width, int height,
                   std::vector<ofPixelRect>& out);
-// The same appended to out, working in scratch.
-void ofAppendFillPixels(ofSpan<ofVertex2> v, float tx, float ty, int width, int height, std::vector<ofPixelRect>& out,
-                        ofFillScratch& scratch);
 
 // The one-pixel ring around the pixels that filling the rectangle with
 // opposite corners (x0, y0), (x1, y1) (moved by tx, ty) would light: a w x h
 // rectangle in whole pixels gives a w x h ring, with all four corners,
 // wherever it lies. Empty when the filled block would be empty. Clipped to
-// the window; no pixel appears twice. Replaces what out held.
+// the window; no pixel appears twice.
 void ofRectRingPixels(float x0, float y0, float x1, float y1, float tx, float ty, int width, int height,
                       std::vector<ofPixelRect>& out);
-// The same appended to out.
-void ofAppendRectRingPixels(float x0, float y0, float x1, float y1, float tx, float ty, int width, int height,
-                            std::vector<ofPixelRect>& out);

@@ -3,14 +3,12 @@
 // and an independent reference for the odd rule, a crossing count at every
 // pixel centre done by brute force with an orientation test.
 
-#include "ofBitmapFont.h"
 #include "ofDrawList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct PixelMap {
@@ -20,7 +18,7 @@ struct PixelMap {
     bool operator==(const PixelMap& o) const { return width == o.width && height == o.height && lit == o.lit; }
 };
 
-inline PixelMap paint(ofSpan<ofPixelRect> rects, int width, int height) {
+inline PixelMap paint(const std::vector<ofPixelRect>& rects, int width, int height) {
     PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
     for (const ofPixelRect& r : rects)
         for (int y = std::max(r.y0, 0); y < std::min(r.y1, height); ++y)
@@ -44,7 +42,7 @@ inline PixelMap ringAbout(int px, int py, int width, int height) {
 // coordinates is enclosed an odd number of times: an odd number of edges,
 // each with one end at y <= the centre's and the other below it, pass the
 // centre on its right. Each edge is tested at each centre on its own.
-inline PixelMap oddRuleReference(ofSpan<ofVertex2> v, float tx, float ty, int width, int height) {
+inline PixelMap oddRuleReference(const std::vector<ofVertex2>& v, float tx, float ty, int width, int height) {
     PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
     struct P {
         long double x, y;
@@ -134,65 +132,4 @@ inline std::vector<ofVertex2> denseCurls() {
         return ofVertex2{static_cast<float>(-30 + 200 * std::sin(M_PI * s) + 70 * std::cos(10 * M_PI * s)),
                          static_cast<float>(-300 + 600 * s + 90 * std::sin(10 * M_PI * s))};
     }, 1000);
-}
-
-// The pixels a one-pixel line from (x1, y1) to (x2, y2), moved by (tx, ty),
-// lights by the rasteriser's diamond exit rule, tested at every pixel near
-// it on its own: drawing is shifted by 3/8, and pixel (k, l) is lit when
-// the line enters its diamond |x - k - 1/2| + |y - l - 1/2| < 1/2 and ends
-// outside it. Calls lit(k, l) for each, within a width x height window.
-template <class Lit>
-void forEachDiamondExitPixel(float x1, float y1, float x2, float y2, float tx, float ty, int width, int height,
-                             Lit lit) {
-    const long double ax = static_cast<long double>(x1) + tx + 0.375L, ay = static_cast<long double>(y1) + ty + 0.375L;
-    const long double bx = static_cast<long double>(x2) + tx + 0.375L, by = static_cast<long double>(y2) + ty + 0.375L;
-    const long double dx = bx - ax, dy = by - ay;
-    const int k0 = std::max(0, static_cast<int>(std::floor(std::min(ax, bx))) - 1);
-    const int k1 = std::min(width - 1, static_cast<int>(std::floor(std::max(ax, bx))) + 1);
-    const int l0 = std::max(0, static_cast<int>(std::floor(std::min(ay, by))) - 1);
-    const int l1 = std::min(height - 1, static_cast<int>(std::floor(std::max(ay, by))) + 1);
-    for (int l = l0; l <= l1; ++l)
-        for (int k = k0; k <= k1; ++k) {
-            const long double cx = k + 0.5L, cy = l + 0.5L;
-            // The parameters t in [0, 1] inside each of the diamond's four sides.
-            long double lo = 0, hi = 1;
-            bool empty = false;
-            for (int sx : {-1, 1})
-                for (int sy : {-1, 1}) {
-                    const long double p = sx * (ax - cx) + sy * (ay - cy) - 0.5L, q = sx * dx + sy * dy;
-                    if (q == 0) empty = empty || p >= 0;
-                    else if (q > 0) hi = std::min(hi, -p / q);
-                    else lo = std::max(lo, -p / q);
-                }
-            const bool endInside = std::fabs(bx - cx) + std::fabs(by - cy) < 0.5L;
-            if (!empty && lo < hi && !endInside) lit(k, l);
-        }
-}
-
-inline PixelMap diamondExitReference(float x1, float y1, float x2, float y2, float tx, float ty, int width,
-                                     int height) {
-    PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
-    forEachDiamondExitPixel(x1, y1, x2, y2, tx, ty, width, height,
-                            [&](int k, int l) { ++m.lit[static_cast<size_t>(l) * width + k]; });
-    return m;
-}
-
-// The pixels a bitmap text lights, glyph by glyph and bit by bit: each
-// glyph's cell placed as a glyph bitmap is, its left column at
-// floor(x + tx + 3/8) and its baseline on row floor(y + ty + 3/8) (in
-// float), its top row 11 above the baseline.
-inline PixelMap bitmapTextReference(std::string_view text, float x, float y, float tx, float ty, int width,
-                                    int height) {
-    PixelMap m{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height, 0)};
-    for (const ofBitmapGlyphPlace& g : ofBitmapLayout(std::string(text), x, y)) {
-        const long left = static_cast<long>(std::floor(g.x + tx + 0.375f));
-        const long baseline = static_cast<long>(std::floor(g.y + ty + 0.375f));
-        for (int row = 0; row < OF_BITMAP_CELL_ROWS; ++row)
-            for (int col = 0; col < OF_BITMAP_CELL_WIDTH; ++col) {
-                const long px = left + col, py = baseline - OF_BITMAP_ASCENT + row;
-                if (ofBitmapGlyphPixel(g.code, col, row) && px >= 0 && py >= 0 && px < width && py < height)
-                    ++m.lit[static_cast<size_t>(py) * width + px];
-            }
-    }
-    return m;
 }

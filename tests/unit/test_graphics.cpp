@@ -23,9 +23,9 @@ protected:
         ofDisableSmoothing();
         ofSetLineWidth(1.0f);
     }
-    const ofDrawList& prims() { return ofGetFrameDrawList(); }
+    const std::vector<ofPrimitive>& prims() { return ofGetFrameDrawList().primitives; }
     // The last primitive recorded (the first one of a frame is the clear).
-    ofPrimitive last() { return prims().back(); }
+    const ofPrimitive& last() { return prims().back(); }
 };
 
 void expectNear(const ofVertex2& v, float x, float y, float tol = 1e-4f) {
@@ -194,7 +194,7 @@ TEST_F(GraphicsTest, BezierSampleOnACurve) {
     ofVertex(0.0f, 0.0f);
     ofBezierVertex(0.0f, 100.0f, 100.0f, 100.0f, 100.0f, 0.0f);
     ofEndShape(false);
-    const ofSpan<ofVertex2> v = last().vertices;
+    const std::vector<ofVertex2>& v = last().vertices;
     ASSERT_EQ(v.size(), 21u);
     // Symmetric curve: samples i and 19 - i mirror about x = 50.
     for (int i = 0; i < 20; ++i) {
@@ -227,7 +227,7 @@ TEST_F(GraphicsTest, EndShapeClosedAppendsCopyOfFirstVertex) {
         ofBezierVertex(50.0f, -100.0f, 80.0f, 0.0f, 0.0f, 100.0f);
         ofBezierVertex(-80.0f, 0.0f, -50.0f, -100.0f, -0.0f, -100.0f);
         ofEndShape(true);
-        const ofSpan<ofVertex2> v = last().vertices;
+        const std::vector<ofVertex2>& v = last().vertices;
         ASSERT_EQ(v.size(), 42u);
         expectNear(v.back(), 0.0f, -100.0f, 0);
         expectNear(v[20], 0.0f, 100.0f, 0);

@@ -2,7 +2,6 @@
 // lines of usage text, drawn last in a frame while it is shown.
 
 #include "headless_fixture.h"
-#include "pixel_reference.h"
 #include "testApp.h"
 
 #include <string>
@@ -43,10 +42,8 @@ protected:
     }
     // The help screen's primitives: the last seventeen of the frame.
     std::vector<ofPrimitive> helpOf(const ofDrawList& f) {
-        EXPECT_GE(f.size(), 17u);
-        std::vector<ofPrimitive> h;
-        for (size_t i = f.size() - 17; i < f.size(); ++i) h.push_back(f[i]);
-        return h;
+        EXPECT_GE(f.primitives.size(), 17u);
+        return std::vector<ofPrimitive>(f.primitives.end() - 17, f.primitives.end());
     }
     testApp* app = nullptr;
 };
@@ -98,24 +95,6 @@ TEST_F(HelpTest, StartsUpShownWithTheBoxAndFifteenLinesAt1280x720) {
     EXPECT_EQ(s.color, (ofColorRGBA{255, 255, 255, 255}));
 }
 
-// Each line lights its glyphs' bits, clipped to the window where the box
-// is larger than it.
-TEST_F(HelpTest, TextLightsItsGlyphsBits) {
-    struct Case { int w, h; };
-    for (Case c : {Case{1280, 720}, Case{640, 200}}) {
-        window.resize(c.w, c.h);
-        window.frame();
-        const std::vector<ofPrimitive> h = helpOf(window.lastFrame());
-        for (size_t k = 0; k < kLines.size(); ++k) {
-            const ofPrimitive& t = h[2 + k];
-            ASSERT_TRUE(t.drawnAsPixels);
-            const PixelMap want = bitmapTextReference(t.text, t.x, t.y, t.state.tx, t.state.ty, c.w, c.h);
-            const PixelMap got = paint(t.pixels, c.w, c.h);
-            EXPECT_EQ(got, want) << c.w << "x" << c.h << " line " << k + 1 << ": " << pixelDifference(want, got);
-        }
-    }
-}
-
 TEST_F(HelpTest, BoxFollowsTheWindowWithTruncatingHalves) {
     struct Case { int w, h; float x0, y0; };
     for (Case c : {Case{1280, 720, 310, 210}, Case{1281, 721, 310, 210}, Case{640, 200, -10, -50}, Case{659, 301, 0, 0},
@@ -136,16 +115,16 @@ TEST_F(HelpTest, BoxFollowsTheWindowWithTruncatingHalves) {
 TEST_F(HelpTest, DrawnLastOverTheOutlineAndGoneOnceHidden) {
     window.frame();
     const ofDrawList& shown = window.lastFrame();
-    const size_t boxAt = shown.size() - 17;
+    const size_t boxAt = shown.primitives.size() - 17;
     size_t outlineAt = 0;
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i].kind == Kind::LineStrip) outlineAt = i;
+    for (size_t i = 0; i < shown.primitives.size(); ++i)
+        if (shown.primitives[i].kind == Kind::LineStrip) outlineAt = i;
     EXPECT_GT(outlineAt, 0u);
     EXPECT_LT(outlineAt, boxAt);
 
     app->showHelp = false;
     window.frame();
-    for (const ofPrimitive& p : window.lastFrame())
+    for (const ofPrimitive& p : window.lastFrame().primitives)
         if (p.kind == Kind::Text) {
             EXPECT_NE(p.text, kLines[0].text);
         }

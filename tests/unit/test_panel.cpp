@@ -79,8 +79,8 @@ protected:
 
     // The text of this frame that starts with the prefix, or "" if none.
     std::string shownText(const std::string& prefix) {
-        for (const ofPrimitive& p : ofGetFrameDrawList()) {
-            if (p.kind == ofPrimitiveKind::Text && p.text.compare(0, prefix.size(), prefix) == 0) return std::string(p.text);
+        for (const ofPrimitive& p : ofGetFrameDrawList().primitives) {
+            if (p.kind == ofPrimitiveKind::Text && p.text.compare(0, prefix.size(), prefix) == 0) return p.text;
         }
         return std::string();
     }
@@ -556,9 +556,9 @@ TEST_F(LoosePanelTest, DrawLeavesTheStateTheTextsAfterItUse) {
     gui.setVisible(false);
     ofBeginFrameRecording(1280, 720);
     ofSetColor(1, 2, 3);
-    const size_t before = ofGetFrameDrawList().size();
+    const size_t before = ofGetFrameDrawList().primitives.size();
     gui.draw();
-    EXPECT_EQ(ofGetFrameDrawList().size(), before);
+    EXPECT_EQ(ofGetFrameDrawList().primitives.size(), before);
     EXPECT_EQ(ofGetDrawState().color, (ofColorRGBA{1, 2, 3, 255}));
 }
 

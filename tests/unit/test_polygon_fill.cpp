@@ -96,7 +96,7 @@ TEST(PolygonFill, DegenerateInputFillsNothingAndDoesNotFail) {
 // cubic, each cubic's first sample repeating the vertex before it), and the
 // recorded fill compared with the reference. Unfilled, it is the same
 // vertices as a line, with no pixels.
-ofPrimitive recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty, bool fill = true) {
+const ofPrimitive& recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty, bool fill = true) {
     std::vector<ofxPoint2f> half;
     for (const ofVertex2& q : p) half.push_back(ofxPoint2f(q.x, q.y));
     ofBeginFrameRecording(1280, 720);
@@ -105,7 +105,7 @@ ofPrimitive recordMirrored(const std::vector<ofVertex2>& p, float tx, float ty, 
     ofTranslate(tx, ty);
     drawMirroredOutline(half, fill);
     ofPopMatrix();
-    return ofGetFrameDrawList().back();
+    return ofGetFrameDrawList().primitives.back();
 }
 
 // Unlit pixels between the first and last lit one of rows 100 to 619.
@@ -147,7 +147,7 @@ TEST(PolygonFill, DenseOutlinesMatchTheOddRuleAtEveryPixelCentre) {
         if (c.enclosesTwice) {
             EXPECT_GT(holesInRows(got), 1000) << "the curls enclose regions twice";
         }
-        const std::vector<ofVertex2> filledVertices = p.vertices.toVector();
+        const std::vector<ofVertex2> filledVertices = p.vertices;
         const ofPrimitive& line = recordMirrored(c.keyFrame, c.tx, c.ty, false);
         EXPECT_EQ(line.kind, ofPrimitiveKind::LineStrip) << c.what;
         EXPECT_TRUE(line.vertices == filledVertices) << c.what << ": unfilled, the same vertices";
