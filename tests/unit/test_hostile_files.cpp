@@ -10,6 +10,7 @@
 #include "testApp.h"
 
 #include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -81,12 +82,16 @@ TEST_P(HostileFileRunTest, StartLoadDrawAndSave) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFileRunTest, ::testing::ValuesIn(kHostileFiles), ByCaseName());
 
-// A declaration whose value runs on over the records: TinyXML reads the file
-// without an error, but its printed form would read back as other records.
-// Such a file is kept aside untouched, and the save writes a file that reads
-// back as exactly what the document holds.
-TEST_F(HostileFileTest, AFileTinyXmlCannotWriteBackIsKeptAsideNotOverwritten) {
-    const std::string content = fixture("declaration_swallows_records.xml");
+// Declarations TinyXML reads without an error while the records after them
+// vanish from the document: one whose value runs on over the records (its
+// printed form would read back as other records), and one with a name but
+// no value (the parser gives up there without a word). Such a file is kept
+// aside untouched, and the save writes a file that reads back as exactly
+// what the document holds.
+class HostileDeclarationTest : public HostileFileTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileDeclarationTest, AFileTinyXmlCannotWriteBackIsKeptAsideNotOverwritten) {
+    const std::string content = fixture(GetParam());
     ASSERT_FALSE(content.empty());
     testApp* app = startOn(content);
     window.keyPress('S');
@@ -100,6 +105,13 @@ TEST_F(HostileFileTest, AFileTinyXmlCannotWriteBackIsKeptAsideNotOverwritten) {
     EXPECT_EQ(records, 1);
     EXPECT_EQ(app->xml.getNumTags("Animation"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileDeclarationTest,
+                         ::testing::Values("declaration_swallows_records.xml",
+                                           "declaration_without_a_value_swallows_records.xml"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return caseName(std::string(info.param).substr(0, std::strlen(info.param) - 4));
+                         });
 
 // ---- nesting ----------------------------------------------------------
 

@@ -123,6 +123,15 @@ std::string ofxXmlSettings::parse(std::string& text) {
     if (doc_.Error())
         return std::string(doc_.ErrorDesc()) + " at line " + std::to_string(doc_.ErrorRow()) + ", column " +
                std::to_string(doc_.ErrorCol());
+    // A declaration it cannot read makes the parser give up without an error
+    // and without saying where: whatever follows (records too) would be
+    // dropped from the document, and a save would write over it unseen.
+    if (!end && doc_.LastChild() && doc_.LastChild()->ToDeclaration()) {
+        const size_t from = text.rfind("<?");
+        const size_t close = from == std::string::npos ? from : text.find('>', from);
+        if (close != std::string::npos && !onlyWhiteSpace(text, close + 1))
+            return "TinyXML stops reading it at the declaration on line " + std::to_string(lineOf(text, from));
+    }
     // The parser stops quietly at text it cannot place at the top level.
     if (end && !onlyWhiteSpace(text, static_cast<size_t>(end - text.c_str())))
         return "unexpected text at line " + std::to_string(lineOf(text, static_cast<size_t>(end - text.c_str())));
