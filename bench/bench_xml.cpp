@@ -14,6 +14,7 @@
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
 #include "ofxXmlWriteBack.h"
+#include "support/child_process.h"
 #include "support/scratch_folder.h"
 #include "support/stdout_capture.h"
 #include "support/xml_reference.h"
@@ -429,10 +430,7 @@ long peakOfLoad(const std::string& which, const std::string& path) {
         _exit(127);
     }
     close(ends[1]);
-    std::string out;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(ends[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    const std::string out = readAllFrom(ends[0]);
     close(ends[0]);
     int status = 0;
     waitpid(child, &status, 0);

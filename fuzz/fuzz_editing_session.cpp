@@ -20,6 +20,7 @@
 //   the first save that finds it there, and only a file unreadable at start-up.
 
 #include "fuzz_env.h"
+#include "support/child_process.h"
 #include "support/file_size_limit.h"
 #include "support/headless_session.h"
 
@@ -78,10 +79,7 @@ public:
         dup2(saved_, 1);
         close(saved_);
         close(fds_[1]);
-        std::string out;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(fds_[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+        const std::string out = readAllFrom(fds_[0]);
         close(fds_[0]);
         return out;
     }

@@ -109,7 +109,22 @@ bool rewriteWithCopy(const ofInPlaceFile& f, const std::string& old, const std::
 
 }  // namespace
 
-std::string ofBackupName(const std::string& name, int n) { return name + ".backup-" + std::to_string(n); }
+namespace {
+const char kBackupMark[] = ".backup-";
+}
+
+std::string ofBackupName(const std::string& name, int n) { return name + kBackupMark + std::to_string(n); }
+
+unsigned long ofBackupNumber(const std::string& entry, const std::string& name) {
+    const std::string stem = name + kBackupMark;
+    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) return 0;
+    unsigned long n = 0;
+    for (size_t i = stem.size(); i < entry.size(); ++i) {
+        if (entry[i] < '0' || entry[i] > '9' || n > 100000000) return 0;
+        n = n * 10 + static_cast<unsigned long>(entry[i] - '0');
+    }
+    return n;
+}
 
 bool ofWriteInPlace(const ofInPlaceFile& f, const std::string& content, const ofFileAppend* append,
                     std::string* error, ofFileBytes& after) {

@@ -30,3 +30,5 @@ bool ofWriteInPlace(const ofInPlaceFile& file, const std::string& content, const
 
 // The name of the n-th copy kept of a file before rewriting it in place.
 std::string ofBackupName(const std::string& name, int n);
+// n when entry is the n-th such copy of the file named name, else 0.
+unsigned long ofBackupNumber(const std::string& entry, const std::string& name);

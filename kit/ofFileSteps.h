@@ -7,7 +7,8 @@
 
 // Writes all of data at offset at.
 int ofWriteAllAt(int fd, const char* data, size_t size, off_t at);
-// Reads the whole file from its first byte to its end into out.
+// Reads the whole file from its first byte to its end into out, whose
+// capacity stays (a caller that knows the size reserves it first).
 int ofReadWhole(int fd, std::string& out);
 int ofFlush(int fd);
 int ofCutTo(int fd, size_t size);

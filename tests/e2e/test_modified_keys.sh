@@ -29,13 +29,21 @@ TAB_CASES=(
   "Alt|+$ALT_L"
   "no modifier|"
 )
+# One key (by key code) pressed and released while the keys held down, then
+# every key let go.
+press_held() {  # KEYCODE KEY_OPS...
+  local code=$1
+  shift
+  key_ops "$@"
+  xdotool key -- "$code"
+  e2e_settle
+  let_go_all
+}
+
 for c in "${TAB_CASES[@]}"; do
   IFS='|' read -r name keys <<<"$c"
   # shellcheck disable=SC2086
-  key_ops $keys
-  xdotool key -- $TAB
-  e2e_settle
-  let_go_all
+  press_held "$TAB" $keys
   shown=$((1 - shown))
   if panel_shown; then now=1; else now=0; fi
   [ "$now" = "$shown" ] || e2e_fail "Tab with $name held: panel shown is $now, expected $shown"
@@ -52,10 +60,7 @@ start=1
 for c in "Shift|+$SHIFT_L" "Shift and Alt|+$SHIFT_L +$ALT_L" "Alt|+$ALT_L" "no modifier|"; do
   IFS='|' read -r name keys <<<"$c"
   # shellcheck disable=SC2086
-  key_ops $keys
-  xdotool key -- $SPACE
-  e2e_settle
-  let_go_all
+  press_held "$SPACE" $keys
   start=$((1 - start))
   if viewing_start; then now=1; else now=0; fi
   [ "$now" = "$start" ] || e2e_fail "Space with $name held: viewing the start shape is $now, expected $start"

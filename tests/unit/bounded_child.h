@@ -5,6 +5,7 @@
 // memory beyond a bound. For code that must neither block nor read without end.
 
 #include "sanitizer_build.h"
+#include "support/child_process.h"
 
 #include <csignal>
 #include <cstdio>
@@ -31,13 +32,7 @@ inline rlim_t heldAddressSpace() {
 // take addressSpace bytes more than the test process holds.
 inline std::string runBounded(const std::function<std::string()>& body, unsigned seconds = 20,
                               rlim_t addressSpace = rlim_t(1) << 30) {
-    std::fflush(nullptr);
-    int ends[2];
-    if (pipe(ends) != 0) return "(no pipe to the child)";
-    pid_t child = fork();
-    if (child < 0) return "(no child process)";
-    if (child == 0) {
-        close(ends[0]);
+    ChildOutcome c = forkWithReport([&]() -> std::string {
         signal(SIGALRM, SIG_DFL);
         alarm(seconds);
 #ifndef QF_UNDER_ASAN
@@ -47,30 +42,16 @@ inline std::string runBounded(const std::function<std::string()>& body, unsigned
 #else
         (void)addressSpace;
 #endif
-        std::string report;
         try {
-            report = body();
+            return body();
         } catch (const std::exception& e) {
-            report = std::string("(threw: ") + e.what() + ")";
+            return std::string("(threw: ") + e.what() + ")";
         }
-        for (size_t at = 0; at < report.size();) {
-            ssize_t n = write(ends[1], report.data() + at, report.size() - at);
-            if (n <= 0) _exit(3);
-            at += static_cast<size_t>(n);
-        }
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string report;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(ends[0], buf, sizeof buf)) > 0) report.append(buf, static_cast<size_t>(n));
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        report += "(blocked: still running after " + std::to_string(seconds) + " s)";
-    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        report += "(the child ended with status " + std::to_string(status) + ")";
-    return report;
+    });
+    if (!c.forked) return c.report;
+    if (WIFSIGNALED(c.status) && WTERMSIG(c.status) == SIGALRM)
+        c.report += "(blocked: still running after " + std::to_string(seconds) + " s)";
+    else if (!WIFEXITED(c.status) || WEXITSTATUS(c.status) != 0)
+        c.report += endedBadly(c.status);
+    return c.report;
 }

@@ -169,6 +169,26 @@ void killSavesRepeatedly(const std::function<void()>& save, const std::string& s
     }
 }
 
+// After a kill during saves in place: the file is still the one it was,
+// nothing else stands in data/, the earlier bytes are there byte for byte
+// and the save before the kill added to them.
+void expectWrittenInPlace(int round, const std::string& now, const std::string& seed, ino_t inode) {
+    struct stat st;
+    ASSERT_EQ(stat(kFile, &st), 0);
+    ASSERT_EQ(st.st_ino, inode) << "round " << round << ": the file was replaced, not written in place";
+    ASSERT_EQ(strays(), std::vector<std::string>{}) << "round " << round;
+    ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier bytes changed";
+    ASSERT_GT(now.size(), seed.size()) << "round " << round << ": the save before the kill is missing";
+}
+
+// After the earlier bytes only copies of record, the last perhaps cut short.
+void expectOnlyRecordsAfter(int round, const std::string& now, size_t from, const std::string& record) {
+    for (size_t at = from; at < now.size(); at += record.size()) {
+        ASSERT_EQ(now.compare(at, record.size(), record, 0, now.size() - at), 0)
+            << "round " << round << ": bytes that belong to no record at " << at;
+    }
+}
+
 class CrashSafetyTest : public HeadlessInFolderTest {};
 
 TEST_F(CrashSafetyTest, KilledSavesLeaveEveryEarlierRecordAndOnlyWholeNewOnes) {
@@ -257,17 +277,10 @@ TEST_F(CrashSafetyTest, KilledInPlaceSavesLeaveEveryEarlierRecord) {
             return size > seedSize + static_cast<off_t>(record.size());  // the child's second save is writing
         },
         [&](int round, const std::string& now) {
-            struct stat st;
-            ASSERT_EQ(stat(kFile, &st), 0);
-            ASSERT_EQ(st.st_ino, named.st_ino) << "round " << round << ": the file was replaced, not written in place";
-            ASSERT_EQ(strayCount(), 0u) << "round " << round;
-            ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier records changed";
-            ASSERT_GT(now.size(), seed.size()) << "round " << round << ": the save before the kill is missing";
-            // After them only new records, the last perhaps cut short.
-            for (size_t at = seed.size(); at < now.size(); at += record.size()) {
-                ASSERT_EQ(now.compare(at, record.size(), record, 0, now.size() - at), 0)
-                    << "round " << round << ": bytes that belong to no record at " << at;
-            }
+            expectWrittenInPlace(round, now, seed, named.st_ino);
+            if (::testing::Test::HasFatalFailure()) return;
+            expectOnlyRecordsAfter(round, now, seed.size(), record);
+            if (::testing::Test::HasFatalFailure()) return;
             if ((now.size() - seed.size()) % record.size() != 0) {
                 ++cutOff;
                 aCutOffFile = now;
@@ -340,16 +353,10 @@ TEST_P(KilledAppends, EveryEarlierByteSurvivesEveryKill) {
         save, seed, saveMillis,
         [&](pid_t) { return sizeOf(kFile) > seedSize + static_cast<off_t>(record.size()); },
         [&](int round, const std::string& now) {
-            struct stat st;
-            ASSERT_EQ(stat(kFile, &st), 0);
-            ASSERT_EQ(st.st_ino, named.st_ino) << "round " << round << ": the file was replaced, not written in place";
-            ASSERT_EQ(strays(), std::vector<std::string>{}) << "round " << round;
-            ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier bytes changed";
-            ASSERT_GT(now.size(), seed.size()) << "round " << round << ": the save before the kill is missing";
-            for (size_t at = seed.size(); at < now.size(); at += record.size()) {
-                ASSERT_EQ(now.compare(at, record.size(), record, 0, now.size() - at), 0)
-                    << "round " << round << ": bytes that belong to no record at " << at;
-            }
+            expectWrittenInPlace(round, now, seed, named.st_ino);
+            if (::testing::Test::HasFatalFailure()) return;
+            expectOnlyRecordsAfter(round, now, seed.size(), record);
+            if (::testing::Test::HasFatalFailure()) return;
             cutOff += (now.size() - seed.size()) % record.size() != 0;
         });
     std::printf("%d kills, %d inside an append (one save: %.2f ms)\n", kKills, cutOff, saveMillis);
@@ -416,12 +423,8 @@ TEST_P(KilledEditorAppends, EveryEarlierByteSurvivesEveryKill) {
         [app] { app->saveAnimation(); }, seed, saveMillis,
         [&](pid_t) { return sizeOf(kFile) > seedSize + recordSize; },
         [&](int round, const std::string& now) {
-            struct stat st;
-            ASSERT_EQ(stat(kFile, &st), 0);
-            ASSERT_EQ(st.st_ino, named.st_ino) << "round " << round << ": the file was replaced, not written in place";
-            ASSERT_EQ(strays(), std::vector<std::string>{}) << "round " << round;
-            ASSERT_EQ(now.compare(0, seed.size(), seed), 0) << "round " << round << ": earlier bytes changed";
-            ASSERT_GT(now.size(), seed.size()) << "round " << round << ": the save before the kill is missing";
+            expectWrittenInPlace(round, now, seed, named.st_ino);
+            if (::testing::Test::HasFatalFailure()) return;
             ASSERT_EQ(now.compare(seed.size(), 12, "<Animation>\n"), 0)
                 << "round " << round << ": what follows the earlier bytes is not the editor's record";
             cutOff += static_cast<off_t>(now.size() - seed.size()) % recordSize != 0;

@@ -3,6 +3,7 @@
 // built through the addon and on generated trees holding every kind of node;
 // and a save after any change prints what a fresh document would.
 
+#include "xml_corpus.h"
 #include "fixtures/data_folder.h"
 #include "ofxXmlPrint.h"
 #include "ofxXmlSettings.h"
@@ -30,19 +31,13 @@ std::string barePrinted(const TiXmlDocument& doc) {
 }
 
 TEST(XmlPrint, EveryCorpusFilePrintsAsTheFilePrinterPrintsIt) {
-    const std::string root = QF_SOURCE_DIR;
-    int files = 0;
-    for (const char* dir : {"/tests/unit/fixtures", "/tests/unit/fixtures/hostile", "/fuzz/corpus/fuzz_saved_shapes",
-                            "/fuzz/corpus/fuzz_xml_ops"}) {
-        for (auto& e : fs::directory_iterator(root + dir)) {
-            if (!e.is_regular_file() || e.path().extension() == ".h") continue;
-            TiXmlDocument doc;
-            parseAsLoaded(doc, readBytes(e.path().string()));  // whatever TinyXML makes of it is a tree to print
-            EXPECT_EQ(ofxXmlPrint(doc), filePrinted(doc)) << e.path();
-            ++files;
-        }
+    const std::vector<CorpusFile> files = xmlCorpusFiles();
+    for (const CorpusFile& f : files) {
+        TiXmlDocument doc;
+        parseAsLoaded(doc, f.text);  // whatever TinyXML makes of it is a tree to print
+        EXPECT_EQ(ofxXmlPrint(doc), filePrinted(doc)) << f.path;
     }
-    EXPECT_GE(files, 25);
+    EXPECT_GE(files.size(), 25u);
 }
 
 // TinyXML's in-memory printer alone parts from the file printer for CDATA,

@@ -6,6 +6,7 @@
 #include "fixtures/data_folder.h"
 #include "ofxXmlWriteBack.h"
 #include "param_name.h"
+#include "xml_corpus.h"
 #include "support/xml_reference.h"
 
 #include <gtest/gtest.h>
@@ -93,22 +94,15 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlWriteBackCheck, ::testing::ValuesIn(writeBack
 
 // Every file the tests and fuzzers hold, as it is and as TinyXML prints it.
 TEST(XmlWriteBackCheckCorpus, AgreesWithTheFilePrinterOnEveryCorpusFile) {
-    const std::string root = QF_SOURCE_DIR;
-    int files = 0;
-    for (const char* dir : {"/tests/unit/fixtures", "/tests/unit/fixtures/hostile", "/fuzz/corpus/fuzz_saved_shapes",
-                            "/fuzz/corpus/fuzz_xml_ops"}) {
-        for (auto& e : fs::directory_iterator(root + dir)) {
-            if (!e.is_regular_file() || e.path().extension() == ".h") continue;
-            const std::string text = readBytes(e.path().string());
-            TiXmlDocument doc;
-            parseAsLoaded(doc, text);
-            for (const std::string& t : {text, filePrinted(doc)}) {
-                EXPECT_EQ(checkSays(t), isItsOwnPrint(t)) << e.path();
-            }
-            ++files;
+    const std::vector<CorpusFile> files = xmlCorpusFiles();
+    for (const CorpusFile& f : files) {
+        TiXmlDocument doc;
+        parseAsLoaded(doc, f.text);
+        for (const std::string& t : {f.text, filePrinted(doc)}) {
+            EXPECT_EQ(checkSays(t), isItsOwnPrint(t)) << f.path;
         }
     }
-    EXPECT_GT(files, 20);
+    EXPECT_GT(files.size(), 20u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ofxXmlFileRead.h"
 
+#include "ofFileInPlace.h"
 #include "ofFileReach.h"
+#include "ofFileSteps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,43 +15,13 @@
 
 namespace {
 
-// The whole open file, with room for as much again and spare bytes more; 0, or errno's reason.
+// The whole open file, with room for as much again and spare bytes more
+// (the print a save makes grows from it); 0, or errno's reason.
 int readAll(int fd, size_t spare, std::string& out) {
     struct stat st;
     if (fstat(fd, &st) != 0) return errno;
-    const size_t size = static_cast<size_t>(st.st_size);
-    out.reserve(2 * size + spare);
-    out.resize(size);
-    size_t got = 0;
-    while (got < size) {
-        ssize_t n = ::read(fd, &out[got], size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    out.resize(got);
-    // Whatever was added since the size was taken.
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return 0;
-        out.append(buf, static_cast<size_t>(n));
-    }
-}
-
-// The number n of a name "<file name>.backup-<n>", or 0.
-unsigned long backupNumber(const std::string& entry, const std::string& file) {
-    const std::string stem = file + ".backup-";
-    if (entry.size() <= stem.size() || entry.compare(0, stem.size(), stem) != 0) return 0;
-    unsigned long n = 0;
-    for (size_t i = stem.size(); i < entry.size(); ++i) {
-        if (entry[i] < '0' || entry[i] > '9' || n > 100000000) return 0;
-        n = n * 10 + static_cast<unsigned long>(entry[i] - '0');
-    }
-    return n;
+    out.reserve(2 * static_cast<size_t>(st.st_size) + spare);
+    return ofReadWhole(fd, out);
 }
 
 // An in-place save keeps a copy of the old file beside it until the save is
@@ -64,7 +36,7 @@ std::vector<std::string> backupsBeside(const std::string& path, const ofReachedF
         return {};
     }
     while (const dirent* e = readdir(dir)) {
-        const unsigned long n = backupNumber(e->d_name, file.name);
+        const unsigned long n = ofBackupNumber(e->d_name, file.name);
         struct stat st;
         if (n > 0 && fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
             found.emplace_back(n, e->d_name);
