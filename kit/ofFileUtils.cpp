@@ -118,17 +118,19 @@ bool replaceExisting(const std::string& path, const ofReachedFile& f, const std:
 
 }  // namespace
 
-ofFileBytes ofFileBytesOf(const std::string& bytes) {
+ofFileBytes ofFileBytesOf(const char* data, size_t size) {
     Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
-    for (size_t at = 0; at < bytes.size(); at += 1u << 30)
-        sha.update(bytes.data() + at, static_cast<unsigned>(std::min<size_t>(bytes.size() - at, 1u << 30)));
+    for (size_t at = 0; at < size; at += 1u << 30)
+        sha.update(data + at, static_cast<unsigned>(std::min<size_t>(size - at, 1u << 30)));
     const Poco::DigestEngine::Digest& d = sha.digest();
     ofFileBytes f;
     f.known = true;
-    f.size = bytes.size();
+    f.size = size;
     f.sha256.assign(d.begin(), d.end());
     return f;
 }
+
+ofFileBytes ofFileBytesOf(const std::string& bytes) { return ofFileBytesOf(bytes.data(), bytes.size()); }
 
 ofFileBytes ofFileBytesAsContent(const std::string& content) {
     ofFileBytes f;

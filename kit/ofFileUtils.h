@@ -50,6 +50,7 @@ struct ofFileBytes {
     }
 };
 ofFileBytes ofFileBytesOf(const std::string& bytes);
+ofFileBytes ofFileBytesOf(const char* data, size_t size);
 // The record of a file that holds content, whole, as written.
 ofFileBytes ofFileBytesAsContent(const std::string& content);
 // Whether a file that holds bytes holds what record says, for a save of

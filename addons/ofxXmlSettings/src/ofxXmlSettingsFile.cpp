@@ -9,8 +9,6 @@
 #include "ofxXmlPrint.h"
 #include "ofxXmlWriteBack.h"
 
-#include <Poco/SHA2Engine.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -38,19 +36,6 @@ int lineOf(const std::string& text, size_t offset) {
 // From this size on, the file's bytes are taken in (ofFileBytesOf) on a
 // thread of their own while the text is checked and parsed.
 constexpr size_t kHashAlongside = 1u << 20;
-
-// ofFileBytesOf, from the bytes where they lie.
-ofFileBytes bytesOf(const char* data, size_t size) {
-    Poco::SHA2Engine sha(Poco::SHA2Engine::SHA_256);
-    for (size_t at = 0; at < size; at += 1u << 30)
-        sha.update(data + at, static_cast<unsigned>(std::min<size_t>(size - at, 1u << 30)));
-    const Poco::DigestEngine::Digest& d = sha.digest();
-    ofFileBytes f;
-    f.known = true;
-    f.size = size;
-    f.sha256.assign(d.begin(), d.end());
-    return f;
-}
 
 }  // namespace
 
@@ -83,11 +68,13 @@ bool ofxXmlSettings::loadFile(const std::string& name) {
     std::future<ofFileBytes> hashing;
     if (text.size() >= kHashAlongside && text.find('\r') == std::string::npos) {
         try {
-            hashing = std::async(std::launch::async, bytesOf, text.data(), text.size());
+            const char* data = text.data();  // taken now: parsing appends to the text
+            const size_t size = text.size();
+            hashing = std::async(std::launch::async, [data, size] { return ofFileBytesOf(data, size); });
         } catch (const std::system_error&) {
         }
     }
-    if (!hashing.valid()) bytes = bytesOf(text.data(), text.size());
+    if (!hashing.valid()) bytes = ofFileBytesOf(text.data(), text.size());
     const std::string reason = parse(text);
     if (hashing.valid()) bytes = hashing.get();
     if (!reason.empty()) return refuseUnreadable(path, reason);
