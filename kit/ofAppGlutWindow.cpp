@@ -94,10 +94,9 @@ void onMotion(int x, int y) {
     observeXModifiers();
     ofLoop::mouseMotion(x, y);
 }
-void onPassiveMotion(int x, int y) {
-    observeXModifiers();
-    ofLoop::mousePassive(x, y);
-}
+// Nothing asks the modifiers about a move with no button held (a press
+// brings its own state), so X is not asked on every such move.
+void onPassiveMotion(int x, int y) { ofLoop::mousePassive(x, y); }
 
 }  // namespace
 
